@@ -1,0 +1,35 @@
+# Quick start:  make play   (set up, build, start the game)
+#               make test   (set up, build, run every test)
+PRESET ?= default
+BUILD  := $(if $(filter asan,$(PRESET)),build-asan,build)
+DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-mesa0 \
+  libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libmp3lame-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
+
+.PHONY: deps configure build test play fuzz bench clean
+
+deps:
+	@bash tools/ensure-deps.sh $(DEPS)
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+test: build
+	@ctest --preset $(PRESET)
+
+play: build
+	@bash tools/play.sh $(BUILD)
+
+bench: build
+	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+
+fuzz: deps
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
+	@bash tools/run-fuzzers.sh build-fuzz/bin $${FUZZ_SECONDS:-60}
+
+clean:
+	rm -rf build build-asan build-fuzz
