@@ -1,0 +1,48 @@
+#pragma once
+// What the scene graph asks of a drawing backend. Nodes compute their vertices in world space
+// (design points, origin bottom-left); the backend maps the design surface to its pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hop/math.h"
+
+namespace hop {
+
+enum class BlendMode : uint8_t { alpha, premultiplied, additive };
+
+// A picture known to the engine. Pictures from files carry only their size in the engine (the
+// backend loads pixels when it first draws them); generated pictures (text, placeholders) carry
+// their RGBA pixels, which the backend uploads again whenever `version` changes.
+struct Texture {
+  std::string key;            // file name, or a generated key
+  int width = 0, height = 0;  // pixels
+  bool missing = false;       // the file was not found or unreadable: drawn as the placeholder
+  std::vector<uint8_t> rgba;  // generated pixels (width * height * 4), empty for file pictures
+  uint32_t version = 0;
+  mutable void* backendHandle = nullptr;  // owned by the backend that set it
+  mutable uint32_t backendVersion = 0;
+};
+
+struct Vertex {
+  Vec2 pos;       // world, design points
+  float u = 0, v = 0;  // texture coordinates 0..1, v = 0 at the top of the picture
+  Color4B color;  // tint and opacity, not premultiplied
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  // Called once per frame before the scene is drawn / after it has been drawn.
+  virtual void beginFrame(Color4B clear) = 0;
+  virtual void endFrame() = 0;
+  // Triangles with a texture (nullptr draws plain colour). Indices refer to `verts`.
+  virtual void drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
+                             const uint16_t* indices, int indexCount, BlendMode blend) = 0;
+  // Clipping to a world-space rectangle; nested clips intersect.
+  virtual void pushClip(const Rect& world) = 0;
+  virtual void popClip() = 0;
+};
+
+}  // namespace hop
