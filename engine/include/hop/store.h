@@ -1,0 +1,66 @@
+#pragma once
+// The persistent key-value store: integers and booleans with defaults, on one SQLite file in WAL
+// mode, one row per key.
+//
+// When writes reach the disk: every set is committed at once (it survives the process being
+// killed from then on); flush() checkpoints the write-ahead log into the database file and syncs
+// it, so the values also survive a power loss. Reads are served from memory.
+//
+// A missing file starts empty. A file that cannot be opened or is not a sound database is moved
+// aside as "<file>.corrupt-<timestamp>" (never deleted; one log line names both paths) and a new
+// store starts. If no file can be used at all, the store keeps working in memory for the run and
+// says so in the log.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace hop {
+
+class Trace;
+
+class Store {
+ public:
+  // An empty path (or ":memory:") keeps the store in memory only.
+  explicit Store(std::string path);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // The value of key, or def when the key is missing (or holds something that is not a 32-bit
+  // integer).
+  int integer(std::string_view key, int def = 0);
+  void setInteger(std::string_view key, int value);
+  bool boolean(std::string_view key, bool def = false);
+  void setBoolean(std::string_view key, bool value);
+
+  // Makes every value set so far durable on disk (see above).
+  void flush();
+
+  // Each get/set/flush writes a `store` trace line {op, key, value} to it; nullptr for none.
+  void setTrace(Trace* trace) { trace_ = trace; }
+
+  const std::string& path() const { return path_; }
+  // True while values go to a file (false for a memory store or after the file could not be used).
+  bool persistent() const { return db_ != nullptr && !memoryOnly_; }
+  // Where a bad file was moved on open, or empty.
+  const std::string& setAsidePath() const { return setAside_; }
+
+ private:
+  bool openFile();
+  bool loadAll();
+  void closeDb();
+  void setAside(const std::string& why);
+  void writeValue(std::string_view key, std::int64_t value);
+
+  std::string path_;
+  std::string setAside_;
+  sqlite3* db_ = nullptr;
+  bool memoryOnly_ = false;
+  std::map<std::string, std::int64_t, std::less<>> values_;
+  Trace* trace_ = nullptr;
+};
+
+}  // namespace hop
