@@ -24,7 +24,8 @@ class TraceValue {
   TraceValue(long long i) : v_(std::int64_t{i}) {}
   TraceValue(unsigned long i) : v_(static_cast<std::int64_t>(i)) {}
   TraceValue(unsigned long long i) : v_(static_cast<std::int64_t>(i)) {}
-  TraceValue(float f) : v_(double{f}) {}
+  // A float keeps its shortest decimal form (0.3f is written 0.3, not 0.30000001192092896).
+  TraceValue(float f) : v_(shortestDouble(f)) {}
   TraceValue(double d) : v_(d) {}
   TraceValue(const char* s) : v_(std::string(s ? s : "")) {}
   TraceValue(std::string_view s) : v_(std::string(s)) {}
@@ -35,6 +36,7 @@ class TraceValue {
   const Storage& storage() const { return v_; }
 
  private:
+  static double shortestDouble(float f);
   Storage v_;
 };
 

@@ -1,0 +1,82 @@
+#include "hop/files.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace hop {
+namespace fs = std::filesystem;
+
+FileLookup::FileLookup(std::string root) : root_(std::move(root)) {}
+
+void FileLookup::setRoot(std::string root) { root_ = std::move(root); }
+
+void FileLookup::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
+
+bool FileLookup::isSafeName(std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) return false;
+  // Walk the components: any ".." could leave the root.
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    if (name.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> FileLookup::resolve(std::string_view name) const {
+  if (!isSafeName(name)) return std::nullopt;
+  const fs::path rel{std::string(name)};
+  auto tryIn = [&](const fs::path& folder) -> std::optional<std::string> {
+    const fs::path full = folder / rel;
+    std::error_code ec;
+    if (fs::is_regular_file(full, ec)) return full.string();
+    return std::nullopt;
+  };
+  const fs::path root{root_.empty() ? "." : root_};
+  if (auto p = tryIn(root)) return p;
+  for (const std::string& folder : searchPaths_) {
+    const fs::path f{folder};
+    if (auto p = tryIn(f.is_absolute() ? f : root / f)) return p;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FileLookup::readFile(std::string_view name) const {
+  const auto path = resolve(name);
+  if (!path) return std::nullopt;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+std::optional<Size> FileLookup::pngSize(const std::string& path) {
+  // 8-byte signature, then the first chunk: length 13, type "IHDR", width, height (big-endian).
+  static constexpr std::array<unsigned char, 16> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                                         0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::array<unsigned char, 24> buf{};
+  in.read(reinterpret_cast<char*>(buf.data()), buf.size());
+  if (in.gcount() != static_cast<std::streamsize>(buf.size())) return std::nullopt;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (buf[i] != head[i]) return std::nullopt;
+  }
+  auto be32 = [&](std::size_t at) {
+    return (std::uint32_t{buf[at]} << 24) | (std::uint32_t{buf[at + 1]} << 16) | (std::uint32_t{buf[at + 2]} << 8) |
+           std::uint32_t{buf[at + 3]};
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  // PNG limits both sides to 1 .. 2^31-1.
+  if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return std::nullopt;
+  return Size(static_cast<float>(w), static_cast<float>(h));
+}
+
+}  // namespace hop

@@ -1,0 +1,114 @@
+#include "hop/trace.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+
+#include "hop/log.h"
+
+namespace hop {
+namespace {
+
+nlohmann::ordered_json toJson(const TraceValue& value) {
+  return std::visit(
+      [](const auto& v) -> nlohmann::ordered_json {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::nullptr_t>) {
+          return nullptr;
+        } else {
+          return v;
+        }
+      },
+      value.storage());
+}
+
+}  // namespace
+
+double TraceValue::shortestDouble(float f) {
+  if (!std::isfinite(f)) return f;
+  char buf[32];
+  const auto res = std::to_chars(buf, buf + sizeof buf, f);
+  double d = f;
+  std::from_chars(buf, res.ptr, d);  // locale-independent, unlike strtod
+  return d;
+}
+
+Trace::~Trace() { close(); }
+
+bool Trace::open(const std::string& target) {
+  std::FILE* f = nullptr;
+  bool owns = false;
+  if (target == "-") {
+    f = stdout;
+  } else {
+    f = std::fopen(target.c_str(), "w");
+    if (f == nullptr) {
+      log(LogLevel::error, "trace: cannot open \"" + target + "\": " + std::strerror(errno));
+      return false;
+    }
+    owns = true;
+  }
+  if (ownsFile_ && file_ != nullptr) std::fclose(file_);
+  file_ = f;
+  ownsFile_ = owns;
+  // Line buffering: a crash loses no finished line.
+  if (owns) std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+  return true;
+}
+
+void Trace::setCallback(Callback fn) { callback_ = std::move(fn); }
+
+void Trace::close() {
+  if (file_ != nullptr) {
+    if (ownsFile_) {
+      std::fclose(file_);
+    } else {
+      std::fflush(file_);
+    }
+  }
+  file_ = nullptr;
+  ownsFile_ = false;
+  callback_ = nullptr;
+}
+
+void Trace::setTime(double seconds, std::int64_t frame) {
+  time_ = seconds;
+  frame_ = frame;
+}
+
+void Trace::flush() {
+  if (file_ != nullptr) std::fflush(file_);
+}
+
+void Trace::write(std::string_view kind, std::initializer_list<TraceField> fields) {
+  writeRange(kind, fields.begin(), fields.end());
+}
+
+void Trace::write(std::string_view kind, const std::vector<TraceField>& fields) {
+  writeRange(kind, fields.begin(), fields.end());
+}
+
+template <class It>
+void Trace::writeRange(std::string_view kind, It first, It last) {
+  if (!enabled()) return;
+  nlohmann::ordered_json line;
+  line["t"] = time_;
+  line["frame"] = frame_;
+  line["kind"] = std::string(kind);
+  for (It it = first; it != last; ++it) {
+    // The fixed keys stay first and are not overwritten by a field of the same name.
+    if (it->key == "t" || it->key == "frame" || it->key == "kind") continue;
+    line[it->key] = toJson(it->value);
+  }
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (file_ != nullptr) {
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), file_);
+    text.pop_back();
+  }
+  if (callback_) callback_(text);
+}
+
+}  // namespace hop

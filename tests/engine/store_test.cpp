@@ -1,0 +1,203 @@
+#include "hop/store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "hop/log.h"
+#include "hop/trace.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("hop_store_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    path_ = (dir_ / "store.db").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+  std::string path_;
+};
+
+std::string slurp(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Collects the log lines written while it lives.
+struct LogCapture {
+  hop::Trace trace;
+  std::vector<std::string> msgs;
+  hop::Trace* before;
+  LogCapture() {
+    trace.setCallback([this](const std::string& line) { msgs.push_back(nlohmann::json::parse(line).at("msg")); });
+    before = hop::setLogTrace(&trace);
+  }
+  ~LogCapture() { hop::setLogTrace(before); }
+};
+
+TEST_F(StoreTest, MissingKeysGiveTheDefaultsAndValuesOutliveTheStore) {
+  {
+    hop::Store s(path_);
+    EXPECT_TRUE(s.persistent());
+    EXPECT_EQ(s.integer("LevelPlay1"), 0);
+    EXPECT_EQ(s.integer("LevelPlay1", 42), 42);
+    EXPECT_FALSE(s.boolean("FirstTimeRateUs"));
+    EXPECT_TRUE(s.boolean("FirstTimeRateUs", true));
+    s.setInteger("LevelPlay1", 3);
+    s.setInteger("LevelPlay1", s.integer("LevelPlay1") + 1);
+    s.setInteger("Negative", -2147483647 - 1);
+    s.setBoolean("FirstTimeRateUs", true);
+    s.setBoolean("Off", false);
+    s.flush();
+  }
+  hop::Store s(path_);
+  EXPECT_EQ(s.integer("LevelPlay1"), 4);
+  EXPECT_EQ(s.integer("Negative"), -2147483647 - 1);
+  EXPECT_TRUE(s.boolean("FirstTimeRateUs"));
+  EXPECT_FALSE(s.boolean("Off", true));  // a stored false is not the default
+  EXPECT_EQ(s.integer("LevelPlay2", 9), 9);
+}
+
+TEST_F(StoreTest, FlushedAndCommittedValuesSurviveSigkill) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    hop::Store s(path_);
+    s.setInteger("LevelPlay5", 7);
+    s.setBoolean("FirstTimeRateUs", true);
+    s.flush();
+    // Set after the flush: every set is committed at once, so this one must survive too.
+    s.setInteger("Selected_LockOpen_2_3", 1);
+    kill(getpid(), SIGKILL);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  hop::Store s(path_);
+  EXPECT_TRUE(s.setAsidePath().empty());
+  EXPECT_EQ(s.integer("LevelPlay5"), 7);
+  EXPECT_TRUE(s.boolean("FirstTimeRateUs"));
+  EXPECT_EQ(s.integer("Selected_LockOpen_2_3"), 1);
+}
+
+TEST_F(StoreTest, CorruptFileIsKeptAsideAndANewStoreStarts) {
+  std::string garbage = "this is not a database at all";
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 131) & 0xff));
+  { std::ofstream(path_, std::ios::binary) << garbage; }
+
+  LogCapture logs;
+  std::string aside;
+  {
+    hop::Store s(path_);
+    aside = s.setAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside.rfind(path_ + ".corrupt-", 0), 0u) << aside;
+    EXPECT_EQ(slurp(aside), garbage);  // kept, byte for byte
+    EXPECT_TRUE(s.persistent());
+    EXPECT_EQ(s.integer("LevelPlay1"), 0);
+    EXPECT_FALSE(s.boolean("FirstTimeRateUs"));
+    s.setInteger("LevelPlay1", 2);
+    s.flush();
+  }
+  // One line naming both the bad file and where it went.
+  int naming = 0;
+  for (const auto& m : logs.msgs) naming += m.find(path_) != std::string::npos && m.find(aside) != std::string::npos;
+  EXPECT_EQ(naming, 1);
+
+  hop::Store again(path_);
+  EXPECT_TRUE(again.setAsidePath().empty());
+  EXPECT_EQ(again.integer("LevelPlay1"), 2);
+  EXPECT_EQ(slurp(aside), garbage);
+}
+
+TEST_F(StoreTest, UnusablePathRunsFromMemoryAndTouchesNothing) {
+  // A folder where the file should be: it must not be moved, and the game still runs.
+  fs::create_directories(path_);
+  LogCapture logs;
+  hop::Store s(path_);
+  EXPECT_FALSE(s.persistent());
+  EXPECT_TRUE(s.setAsidePath().empty());
+  EXPECT_TRUE(fs::is_directory(path_));
+  s.setInteger("LevelPlay1", 5);
+  s.flush();
+  EXPECT_EQ(s.integer("LevelPlay1"), 5);
+  EXPECT_FALSE(logs.msgs.empty());
+}
+
+TEST_F(StoreTest, KeysAreDataNotSql) {
+  const std::vector<std::string> keys = {"x'); DROP TABLE kv; --", "a\"b", "%d %s", "unicode \u00e9\u00e8", "LevelPlay1"};
+  {
+    hop::Store s(path_);
+    for (std::size_t i = 0; i < keys.size(); ++i) s.setInteger(keys[i], static_cast<int>(i) + 10);
+    s.flush();
+  }
+  hop::Store s(path_);
+  for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(s.integer(keys[i]), static_cast<int>(i) + 10) << keys[i];
+}
+
+TEST_F(StoreTest, RowsThatAreNotIntegersReadAsTheDefault) {
+  {
+    hop::Store s(path_);
+    s.setInteger("good", 1);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "INSERT INTO kv VALUES ('big', 4294967296), ('text', 'hello'), ('real', 1.5)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+
+  hop::Store s(path_);
+  EXPECT_EQ(s.integer("good"), 1);
+  EXPECT_EQ(s.integer("big", -1), -1);
+  EXPECT_EQ(s.integer("text", -1), -1);
+  EXPECT_EQ(s.integer("real", -1), -1);
+}
+
+TEST_F(StoreTest, EveryOperationIsTraced) {
+  hop::Trace trace;
+  std::vector<nlohmann::json> lines;
+  trace.setCallback([&](const std::string& l) { lines.push_back(nlohmann::json::parse(l)); });
+  hop::Store s(path_);
+  s.setTrace(&trace);
+  s.setInteger("LevelPlay3", 2);
+  s.integer("LevelPlay3");
+  s.setBoolean("FirstTimeRateUs", true);
+  s.boolean("Missing");
+  s.flush();
+  ASSERT_EQ(lines.size(), 5u);
+  const std::vector<nlohmann::json> want = {
+      {{"op", "set"}, {"key", "LevelPlay3"}, {"value", 2}},
+      {{"op", "get"}, {"key", "LevelPlay3"}, {"value", 2}},
+      {{"op", "set"}, {"key", "FirstTimeRateUs"}, {"value", true}},
+      {{"op", "get"}, {"key", "Missing"}, {"value", false}},
+      {{"op", "flush"}},
+  };
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    EXPECT_EQ(lines[i].at("kind"), "store");
+    for (const auto& [k, v] : want[i].items()) EXPECT_EQ(lines[i].at(k), v) << i << " " << k;
+  }
+}
+
+}  // namespace
