@@ -101,33 +101,46 @@ TEST_F(StoreTest, FlushedAndCommittedValuesSurviveSigkill) {
 }
 
 TEST_F(StoreTest, CorruptFileIsKeptAsideAndANewStoreStarts) {
-  std::string garbage = "this is not a database at all";
-  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 131) & 0xff));
-  { std::ofstream(path_, std::ios::binary) << garbage; }
-
-  LogCapture logs;
-  std::string aside;
+  // A real store cut after its first page: its table lives on pages that are gone.
+  std::string truncated;
   {
     hop::Store s(path_);
-    aside = s.setAsidePath();
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(aside.rfind(path_ + ".corrupt-", 0), 0u) << aside;
-    EXPECT_EQ(slurp(aside), garbage);  // kept, byte for byte
-    EXPECT_TRUE(s.persistent());
-    EXPECT_EQ(s.integer("LevelPlay1"), 0);
-    EXPECT_FALSE(s.boolean("FirstTimeRateUs"));
-    s.setInteger("LevelPlay1", 2);
+    for (int i = 0; i < 2000; ++i) s.setInteger("key number " + std::to_string(i), i);
     s.flush();
   }
-  // One line naming both the bad file and where it went.
-  int naming = 0;
-  for (const auto& m : logs.msgs) naming += m.find(path_) != std::string::npos && m.find(aside) != std::string::npos;
-  EXPECT_EQ(naming, 1);
+  truncated = slurp(path_).substr(0, 4096);
+  std::string garbage = "this is not a database at all";
+  for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 131) & 0xff));
 
-  hop::Store again(path_);
-  EXPECT_TRUE(again.setAsidePath().empty());
-  EXPECT_EQ(again.integer("LevelPlay1"), 2);
-  EXPECT_EQ(slurp(aside), garbage);
+  for (const std::string& bad : {garbage, truncated}) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    { std::ofstream(path_, std::ios::binary) << bad; }
+
+    LogCapture logs;
+    std::string aside;
+    {
+      hop::Store s(path_);
+      aside = s.setAsidePath();
+      ASSERT_FALSE(aside.empty());
+      EXPECT_EQ(aside.rfind(path_ + ".corrupt-", 0), 0u) << aside;
+      EXPECT_EQ(slurp(aside), bad);  // kept, byte for byte
+      EXPECT_TRUE(s.persistent());
+      EXPECT_EQ(s.integer("key number 5", -1), -1);
+      EXPECT_FALSE(s.boolean("FirstTimeRateUs"));
+      s.setInteger("LevelPlay1", 2);
+      s.flush();
+    }
+    // One line naming both the bad file and where it went.
+    int naming = 0;
+    for (const auto& m : logs.msgs) naming += m.find(path_) != std::string::npos && m.find(aside) != std::string::npos;
+    EXPECT_EQ(naming, 1);
+
+    hop::Store again(path_);
+    EXPECT_TRUE(again.setAsidePath().empty());
+    EXPECT_EQ(again.integer("LevelPlay1"), 2);
+    EXPECT_EQ(slurp(aside), bad);
+  }
 }
 
 TEST_F(StoreTest, UnusablePathRunsFromMemoryAndTouchesNothing) {

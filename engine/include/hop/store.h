@@ -57,6 +57,7 @@ class Store {
 
   std::string path_;
   std::string setAside_;
+  std::string openError_;
   sqlite3* db_ = nullptr;
   bool memoryOnly_ = false;
   std::map<std::string, std::int64_t, std::less<>> values_;

@@ -45,7 +45,7 @@ Store::Store(std::string path) : path_(std::move(path)) {
   // Only a regular file is ever moved aside (never a folder or a device given by mistake).
   std::error_code existsEc;
   if (fs::is_regular_file(path_, existsEc)) {
-    setAside("not a readable store");
+    setAside("not a readable store (" + openError_ + ")");
     if (openFile()) return;
   }
   closeDb();
@@ -60,8 +60,10 @@ Store::~Store() { closeDb(); }
 // not a usable store; sets memoryOnly_ when the file is merely in use by someone else.
 bool Store::openFile() {
   values_.clear();
+  openError_.clear();
   int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
+    openError_ = sqlite3_errstr(rc);
     closeDb();
     return false;
   }
@@ -84,6 +86,7 @@ bool Store::openFile() {
     sqlite3_finalize(check);
   }
   if (rc == SQLITE_OK && loadAll()) return true;
+  openError_ = rc == SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
 
   if (isBusy(rc)) {
     // Another process holds the file: it is not ours to move. Run from memory instead.
