@@ -32,6 +32,7 @@ TEST(Trace, LinesAreJsonWithTimeFrameAndKindFirst) {
                        {"picture", "ZNV_280721_Bg.png"},
                        {"x", 384.0f},
                        {"box", {1.0, 2.0, 3.5, 4.0}},
+                       {"args", std::vector<int>{0, -3, 2147483647}},
                        {"visible", true},
                        {"tag", 101},
                        {"none", nullptr},
@@ -45,13 +46,14 @@ TEST(Trace, LinesAreJsonWithTimeFrameAndKindFirst) {
   ASSERT_EQ(lines.size(), 2u);
   for (const auto& l : lines) EXPECT_EQ(l.find('\n'), std::string::npos);
   EXPECT_EQ(keysInOrder(lines[0]),
-            (std::vector<std::string>{"t", "frame", "kind", "type", "picture", "x", "box", "visible", "tag", "none"}));
+            (std::vector<std::string>{"t", "frame", "kind", "type", "picture", "x", "box", "args", "visible", "tag", "none"}));
   const json a = json::parse(lines[0]);
   EXPECT_EQ(a["t"], 1.5);
   EXPECT_EQ(a["frame"], 90);
   EXPECT_EQ(a["kind"], "dump");
   EXPECT_EQ(a["x"], 384.0);
   EXPECT_EQ(a["box"], json({1.0, 2.0, 3.5, 4.0}));
+  EXPECT_EQ(a["args"].dump(), "[0,-3,2147483647]");  // integers stay integers
   EXPECT_TRUE(a["none"].is_null());
   const json b = json::parse(lines[1]);
   EXPECT_EQ(b["frame"], 120);

@@ -12,10 +12,11 @@
 
 namespace hop {
 
-// A field value: null, bool, integer, real, text, or a list of reals (boxes, scales).
+// A field value: null, bool, integer, real, text, or a list of reals (boxes, scales) or integers.
 class TraceValue {
  public:
-  using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, std::vector<double>>;
+  using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, std::vector<double>,
+                               std::vector<std::int64_t>>;
   TraceValue(std::nullptr_t = nullptr) : v_(nullptr) {}
   TraceValue(bool b) : v_(b) {}
   TraceValue(int i) : v_(std::int64_t{i}) {}
@@ -33,6 +34,8 @@ class TraceValue {
   TraceValue(std::string&& s) : v_(std::move(s)) {}
   TraceValue(std::vector<double> list) : v_(std::move(list)) {}
   TraceValue(std::initializer_list<double> list) : v_(std::vector<double>(list)) {}
+  TraceValue(std::vector<std::int64_t> list) : v_(std::move(list)) {}
+  TraceValue(const std::vector<int>& list) : v_(std::vector<std::int64_t>(list.begin(), list.end())) {}
   const Storage& storage() const { return v_; }
 
  private:
