@@ -17,6 +17,7 @@ enum class BlendMode : uint8_t { alpha, premultiplied, additive };
 // their RGBA pixels, which the backend uploads again whenever `version` changes.
 struct Texture {
   std::string key;            // file name, or a generated key
+  std::string path;           // the resolved file for file pictures, empty otherwise
   int width = 0, height = 0;  // pixels
   bool missing = false;       // the file was not found or unreadable: drawn as the placeholder
   std::vector<uint8_t> rgba;  // generated pixels (width * height * 4), empty for file pictures

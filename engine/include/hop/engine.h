@@ -1,0 +1,98 @@
+#pragma once
+// One Engine per run: it owns the director, the scheduler, the actions, the event dispatcher, the
+// audio state, the store, the shared random engine, the textures, the file lookup and the trace.
+// hop::engine() is the one that is running (set while an Engine exists; no other global state).
+//
+// A test builds a fresh Engine on the null backend, drives it with stepFrames/advance and input(),
+// and lets it go out of scope, which deletes every node.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace hop {
+
+class Application;
+class ActionManager;
+class AudioEngine;
+class Backend;
+class Director;
+class EventDispatcher;
+class FileLookup;
+class Input;
+class Random;
+class Scheduler;
+class Store;
+class TextureCache;
+class Trace;
+class NodePool;
+
+struct EngineConfig {
+  uint32_t seed = 5489u;
+  std::string storePath;  // empty: in memory
+  std::string assetsDir = ".";
+  std::unique_ptr<Backend> backend;  // nullptr: a NullBackend
+  std::string tracePath;  // "" none, "-" stdout, else a file
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Director& director() { return *director_; }
+  Scheduler& scheduler() { return *scheduler_; }
+  ActionManager& actions() { return *actions_; }
+  EventDispatcher& events() { return *events_; }
+  AudioEngine& audio() { return *audio_; }
+  Store& store() { return *store_; }
+  Random& random() { return *random_; }
+  TextureCache& textures() { return *textures_; }
+  FileLookup& files() { return *files_; }
+  Trace& trace() { return *trace_; }
+  Input& input() { return *input_; }
+  Backend& backend() { return *backend_; }
+  NodePool& nodes() { return *nodes_; }
+  Application* application() const { return app_; }
+
+  // Launches app (context attributes, then applicationDidFinishLaunching). False when it declined.
+  bool launch(Application& app);
+  // Launch, then frames until the director ends. Returns the process exit code.
+  int run(Application& app);
+  // One frame: poll the backend, step with its fixed step (1/60 s when it has none), present.
+  void stepFrame();
+  void stepFrames(int n);
+  // Frames of the fixed step until at least `seconds` more of game time have passed.
+  void advance(double seconds);
+
+  // Background and foreground, as the backend reports them.
+  void enterBackground();
+  void enterForeground();
+
+  // Writes a `dump` trace line for each node of the running scene, in drawing order.
+  void dumpScene();
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Trace> trace_;
+  std::unique_ptr<FileLookup> files_;
+  std::unique_ptr<Random> random_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<AudioEngine> audio_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<ActionManager> actions_;
+  std::unique_ptr<EventDispatcher> events_;
+  std::unique_ptr<NodePool> nodes_;
+  std::unique_ptr<Director> director_;
+  std::unique_ptr<Input> input_;
+  Application* app_ = nullptr;
+  Engine* previous_ = nullptr;
+  Trace* previousLogTrace_ = nullptr;
+};
+
+// The running Engine; nullptr when none exists.
+Engine* engine();
+
+}  // namespace hop

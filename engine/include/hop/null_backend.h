@@ -1,0 +1,55 @@
+#pragma once
+// The headless backend: fixed 1/60 s steps as fast as the CPU allows, no window, no sound device,
+// a renderer that only counts what it is asked to draw.
+#include <memory>
+
+#include "hop/audio.h"
+#include "hop/backend.h"
+#include "hop/renderer.h"
+
+namespace hop {
+
+class NullRenderer final : public Renderer {
+ public:
+  void beginFrame(Color4B) override { ++frames; frameQuads = 0; }
+  void endFrame() override {}
+  void drawTriangles(const Texture*, const Vertex*, int, const uint16_t*, int indexCount,
+                     BlendMode) override {
+    ++drawCalls;
+    quads += indexCount / 6;
+    frameQuads += indexCount / 6;
+  }
+  void pushClip(const Rect&) override { ++clipDepth; }
+  void popClip() override { --clipDepth; }
+
+  long frames = 0, drawCalls = 0, quads = 0, frameQuads = 0;
+  int clipDepth = 0;
+};
+
+class NullBackend final : public Backend {
+ public:
+  explicit NullBackend(Platform platform = Platform::android, Size window = {540, 960})
+      : platform_(platform), window_(window) {}
+  Renderer& renderer() override { return renderer_; }
+  NullRenderer& nullRenderer() { return renderer_; }
+  AudioDevice* audioDevice() override { return &audio_; }
+  void pollEvents(Engine&) override {}
+  Size windowPixelSize() const override { return window_; }
+  Platform platform() const override { return platform_; }
+  void setPlatform(Platform p) { platform_ = p; }
+  // Records the address; nothing is opened.
+  bool openURL(const std::string& url) override { lastURL = url; ++urlsOpened; return true; }
+  void present() override {}
+  float fixedStep() const override { return 1.0f / 60; }
+
+  std::string lastURL;
+  int urlsOpened = 0;
+
+ private:
+  NullRenderer renderer_;
+  NullAudioDevice audio_;
+  Platform platform_;
+  Size window_;
+};
+
+}  // namespace hop

@@ -1,0 +1,16 @@
+#pragma once
+// The root of what the director shows. Like a Layer it covers the visible size.
+#include "hop/node.h"
+
+namespace hop {
+
+class Scene : public Node {
+ public:
+  Scene();
+  static Scene* create();
+  const char* typeName() const override { return "Scene"; }
+  // The name traces give this scene: the type of its first child (the screen layer), or "Scene".
+  std::string screenName() const;
+};
+
+}  // namespace hop
