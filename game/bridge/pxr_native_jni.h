@@ -1,0 +1,6 @@
+#pragma once
+// The host's native-ad class.
+class PXRNativeJNI {
+ public:
+  static void hideNativeAds();  // "hideNativeAds" ()V
+};
