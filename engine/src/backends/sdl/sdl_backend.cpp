@@ -1,0 +1,233 @@
+#include "hop/sdl_backend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "backends/sdl/sdl_audio_device.h"
+#include "backends/sdl/sdl_events.h"
+#include "backends/sdl/sdl_log.h"
+#include "backends/sdl/sdl_renderer.h"
+#include "backends/sdl/stats_overlay.h"
+#include "backends/sdl/url_opener.h"
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/events.h"
+#include "hop/files.h"
+#include "hop/input.h"
+
+namespace hop {
+
+namespace {
+
+constexpr int kBackKey = keys::back;
+
+bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  // RGB24 drops alpha: blending can leave it below 255, and a screenshot is opaque.
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                 shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) sdlLog("screenshot: cannot write '" + path + "': " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+// Forwards translated events to the engine.
+class EngineSink final : public SdlEventSink {
+ public:
+  explicit EngineSink(Engine& engine) : engine_(engine) {}
+  void touchBegan(Vec2 p) override { engine_.input().touchBegan(p); }
+  void touchMoved(Vec2 p) override { engine_.input().touchMoved(p); }
+  void touchEnded(Vec2 p) override { engine_.input().touchEnded(p); }
+  void backKey() override { engine_.input().keyReleased(kBackKey); }
+  void quit() override { engine_.director().end(); }
+  void enterBackground() override { engine_.enterBackground(); }
+  void enterForeground() override { engine_.enterForeground(); }
+
+ private:
+  Engine& engine_;
+};
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  SdlOptions options;
+  Uint64 created = 0;
+  double firstFrameSeconds = -1;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<SdlRenderer> renderer;
+  std::unique_ptr<SdlAudioDevice> audio;
+  SdlEventTranslator translator;
+  StatsOverlay stats;
+  Uint64 lastPresent = 0;
+  Engine* engine = nullptr;  // the engine that last polled us
+  bool offscreen = false;
+  bool readableAfterPresent = false;
+  std::optional<std::string> pendingShot;
+
+  ~Impl() {
+    if (pendingShot && sdl) saveRgbPng(sdl, *pendingShot);
+    renderer.reset();
+    audio.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
+  auto impl = std::make_unique<Impl>();
+  impl->options = options;
+  impl->created = SDL_GetPerformanceCounter();
+  if (options.offscreen && !std::getenv("SDL_VIDEODRIVER")) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    sdlLog(std::string("sdl: cannot start video: ") + SDL_GetError());
+    return nullptr;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  impl->offscreen = driver && std::string(driver) == "offscreen";
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+  const int w = options.width > 0 ? options.width : 540;
+  const int h = options.height > 0 ? options.height : 960;
+  const Uint32 windowFlags = impl->offscreen ? 0 : SDL_WINDOW_RESIZABLE;
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (!options.software) {
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, windowFlags | SDL_WINDOW_OPENGL);
+    if (impl->window) {
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+      SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+      if (!impl->sdl) {
+        sdlLog(std::string("sdl: no OpenGL renderer (") + SDL_GetError() +
+               "), falling back to the much slower software renderer");
+        SDL_DestroyWindow(impl->window);
+        impl->window = nullptr;
+      }
+    }
+  }
+  if (!impl->sdl) {
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, windowFlags);
+    if (!impl->window) {
+      sdlLog(std::string("sdl: cannot open a window: ") + SDL_GetError());
+      return nullptr;
+    }
+    impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!impl->sdl) {
+      sdlLog(std::string("sdl: cannot create a renderer: ") + SDL_GetError());
+      return nullptr;
+    }
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl->sdl, &info);
+  // The offscreen driver draws into a buffer that is never swapped away, and so does the software
+  // renderer: there the last frame can be read back after it was shown.
+  impl->readableAfterPresent =
+      impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
+  impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
+  if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
+  return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+Renderer& SdlBackend::renderer() { return *impl_->renderer; }
+
+AudioDevice* SdlBackend::audioDevice() {
+  if (!impl_->audio || !impl_->audio->available()) return nullptr;
+  return impl_->audio.get();
+}
+
+void SdlBackend::pollEvents(Engine& engine) {
+  Impl& m = *impl_;
+  if (m.engine != &engine) {
+    m.engine = &engine;
+    const FileLookup* files = &engine.files();
+    m.renderer->setResolver(
+        [files](const std::string& name) { return files->resolve(name); });
+  }
+  const Size design = engine.director().designResolution();
+  m.renderer->setDesignSize(design);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(m.window, &ww, &wh);
+  EngineSink sink(engine);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    m.translator.handle(event, {float(ww), float(wh)}, design, sink);
+  }
+}
+
+Size SdlBackend::windowPixelSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
+  return {float(w), float(h)};
+}
+
+Platform SdlBackend::platform() const { return impl_->options.platform; }
+
+bool SdlBackend::openURL(const std::string& url) { return openUrlWithDesktop(url); }
+
+void SdlBackend::present() {
+  Impl& m = *impl_;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (m.lastPresent) {
+    const auto counts = m.renderer->lastFrameCounts();
+    m.stats.frameDone(double(now - m.lastPresent) / double(SDL_GetPerformanceFrequency()),
+                      counts.drawCalls, counts.triangles);
+  }
+  m.lastPresent = now;
+  if (m.engine && m.engine->director().isDisplayStats()) {
+    SDL_RenderSetClipRect(m.sdl, nullptr);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.sdl, &w, &h);
+    m.stats.draw(m.sdl, h);
+  }
+  if (m.pendingShot) {
+    saveRgbPng(m.sdl, *m.pendingShot);
+    m.pendingShot.reset();
+  }
+  SDL_RenderPresent(m.sdl);
+  if (m.firstFrameSeconds < 0) {
+    m.firstFrameSeconds =
+        double(SDL_GetPerformanceCounter() - m.created) / double(SDL_GetPerformanceFrequency());
+  }
+}
+
+float SdlBackend::fixedStep() const {
+  return impl_->options.fixedStep > 0 ? impl_->options.fixedStep : 0.0f;
+}
+
+bool SdlBackend::screenshot(const std::string& path) {
+  if (impl_->readableAfterPresent) return saveRgbPng(impl_->sdl, path);
+  impl_->pendingShot = path;
+  return true;
+}
+
+std::string SdlBackend::rendererName() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(impl_->sdl, &info);
+  return info.name ? info.name : "";
+}
+
+bool SdlBackend::offscreen() const { return impl_->offscreen; }
+
+double SdlBackend::secondsToFirstFrame() const { return impl_->firstFrameSeconds; }
+
+SDL_Renderer* SdlBackend::sdlRenderer() const { return impl_->sdl; }
+
+SDL_Window* SdlBackend::sdlWindow() const { return impl_->window; }
+
+}  // namespace hop

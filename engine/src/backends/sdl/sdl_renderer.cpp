@@ -1,0 +1,267 @@
+#include "backends/sdl/sdl_renderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "backends/sdl/sdl_log.h"
+
+namespace hop {
+
+namespace {
+
+SDL_BlendMode sdlBlend(BlendMode mode) {
+  switch (mode) {
+    case BlendMode::premultiplied:
+      return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                        SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    case BlendMode::additive:
+      return SDL_BLENDMODE_ADD;
+    case BlendMode::alpha:
+      break;
+  }
+  return SDL_BLENDMODE_BLEND;
+}
+
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer) {
+  verts_.reserve(4096);
+  indices_.reserve(6144);
+}
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [tex, owner] : owned_) SDL_DestroyTexture(tex);
+  if (placeholder_) SDL_DestroyTexture(placeholder_);
+}
+
+void SdlRenderer::setDesignSize(Size size) {
+  if (size.width > 0 && size.height > 0) design_ = size;
+}
+
+void SdlRenderer::beginFrame(Color4B clear) {
+  SDL_GetRendererOutputSize(sdl_, &pixelW_, &pixelH_);
+  scaleX_ = pixelW_ / design_.width;
+  scaleY_ = pixelH_ / design_.height;
+  clips_.clear();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(sdl_);
+  counts_ = {};
+}
+
+void SdlRenderer::endFrame() {
+  flush();
+  if (!clips_.empty()) {
+    sdlLog("renderer: a clip was still pushed at the end of the frame");
+    clips_.clear();
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  }
+  lastCounts_ = counts_;
+}
+
+SDL_Texture* SdlRenderer::placeholder() {
+  if (!placeholder_) {
+    placeholder_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint8_t magenta[4] = {255, 0, 255, 255};
+    if (placeholder_) SDL_UpdateTexture(placeholder_, nullptr, magenta, 4);
+  }
+  return placeholder_;
+}
+
+SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
+  if (!texture) return nullptr;
+  if (texture->missing) return placeholder();
+  auto* handle = static_cast<SDL_Texture*>(texture->backendHandle);
+  if (handle && handle == placeholder_) {
+    // Failed before: a file stays failed, a generated picture is tried again once it changes.
+    if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
+    handle = nullptr;
+  }
+  if (handle) {
+    auto it = owned_.find(handle);
+    if (it != owned_.end() && it->second == texture) {
+      if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
+    } else {
+      handle = nullptr;  // left behind by another renderer
+    }
+  }
+  if (!texture->rgba.empty() && handle) {
+    // A generated picture changed: update in place when the size still fits.
+    int w = 0, h = 0;
+    SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
+    if (w == texture->width && h == texture->height &&
+        texture->rgba.size() >= size_t(w) * size_t(h) * 4) {
+      SDL_UpdateTexture(handle, nullptr, texture->rgba.data(), w * 4);
+      texture->backendVersion = texture->version;
+      return handle;
+    }
+    owned_.erase(handle);
+    SDL_DestroyTexture(handle);
+  }
+  SDL_Texture* made = upload(*texture);
+  if (!made) {
+    texture->backendHandle = placeholder();
+    texture->backendVersion = texture->version;
+    return placeholder_;
+  }
+  owned_[made] = texture;
+  texture->backendHandle = made;
+  texture->backendVersion = texture->version;
+  return made;
+}
+
+SDL_Texture* SdlRenderer::upload(const Texture& texture) {
+  SDL_Texture* made = nullptr;
+  if (!texture.rgba.empty()) {
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.rgba.size() < size_t(texture.width) * size_t(texture.height) * 4) {
+      sdlLog("renderer: generated picture '" + texture.key + "' has the wrong pixel count");
+      return nullptr;
+    }
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width,
+                             texture.height);
+    if (made) SDL_UpdateTexture(made, nullptr, texture.rgba.data(), texture.width * 4);
+  } else {
+    std::optional<std::string> path;
+    if (!texture.path.empty()) {
+      path = texture.path;
+    } else if (resolver_) {
+      path = resolver_(texture.key);
+    }
+    if (!path) {
+      sdlLog("renderer: picture '" + texture.key + "' not found, drawn as a magenta box");
+      return nullptr;
+    }
+    made = IMG_LoadTexture(sdl_, path->c_str());
+    if (!made) {
+      sdlLog("renderer: cannot load '" + *path + "': " + IMG_GetError());
+      return nullptr;
+    }
+  }
+  if (!made) {
+    sdlLog("renderer: cannot create a texture for '" + texture.key + "': " + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  return made;
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
+                                const uint16_t* indices, int indexCount, BlendMode blend) {
+  if (!verts || vertexCount <= 0) return;
+  if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  SDL_Texture* tex = textureFor(texture);
+  if (tex != batchTexture_ || blend != batchBlend_) {
+    flush();
+    batchTexture_ = tex;
+    batchBlend_ = blend;
+  }
+  const int base = int(verts_.size());
+  const bool premultiply = blend == BlendMode::premultiplied;
+  for (int i = 0; i < vertexCount; ++i) {
+    const Vertex& v = verts[i];
+    SDL_Vertex out;
+    out.position = toPixels(v.pos);
+    out.tex_coord = {v.u, v.v};
+    out.color = {v.color.r, v.color.g, v.color.b, v.color.a};
+    if (premultiply) {
+      out.color.r = uint8_t((v.color.r * v.color.a + 127) / 255);
+      out.color.g = uint8_t((v.color.g * v.color.a + 127) / 255);
+      out.color.b = uint8_t((v.color.b * v.color.a + 127) / 255);
+    }
+    verts_.push_back(out);
+  }
+  if (indices && indexCount > 0) {
+    const int whole = indexCount - indexCount % 3;
+    for (int i = 0; i < whole; ++i) {
+      if (indices[i] >= vertexCount) {
+        // A bad index would read past the caller's vertices: drop the whole call.
+        verts_.resize(size_t(base));
+        indices_.resize(indices_.size() - size_t(i));
+        sdlLog("renderer: triangle index out of range, draw call dropped");
+        return;
+      }
+      indices_.push_back(base + indices[i]);
+    }
+    counts_.triangles += whole / 3;
+  } else {
+    const int whole = vertexCount - vertexCount % 3;
+    for (int i = 0; i < whole; ++i) indices_.push_back(base + i);
+    counts_.triangles += whole / 3;
+  }
+}
+
+void SdlRenderer::flush() {
+  if (indices_.empty()) {
+    verts_.clear();
+    return;
+  }
+  SDL_BlendMode mode = sdlBlend(batchBlend_);
+  if (batchTexture_) {
+    SDL_SetTextureBlendMode(batchTexture_, mode);
+  } else {
+    SDL_SetRenderDrawBlendMode(sdl_, mode);
+  }
+  SDL_RenderGeometry(sdl_, batchTexture_, verts_.data(), int(verts_.size()), indices_.data(),
+                     int(indices_.size()));
+  if (capture_) {
+    capture_->push_back({batchTexture_, mode, verts_, indices_, !clips_.empty(), {}});
+    if (!clips_.empty()) capture_->back().clip = clips_.back();
+  }
+  ++counts_.drawCalls;
+  verts_.clear();
+  indices_.clear();
+}
+
+void SdlRenderer::pushClip(const Rect& world) {
+  flush();
+  // The world rect's corners in pixels; y flips, so the top edge comes from maxY.
+  const float x0 = world.minX() * scaleX_, x1 = world.maxX() * scaleX_;
+  const float y0 = (design_.height - world.maxY()) * scaleY_;
+  const float y1 = (design_.height - world.minY()) * scaleY_;
+  int left = int(std::lround(std::min(x0, x1))), right = int(std::lround(std::max(x0, x1)));
+  int top = int(std::lround(std::min(y0, y1))), bottom = int(std::lround(std::max(y0, y1)));
+  left = std::max(left, 0);
+  top = std::max(top, 0);
+  right = std::min(right, pixelW_);
+  bottom = std::min(bottom, pixelH_);
+  if (!clips_.empty()) {
+    const SDL_Rect& outer = clips_.back();
+    left = std::max(left, outer.x);
+    top = std::max(top, outer.y);
+    right = std::min(right, outer.x + outer.w);
+    bottom = std::min(bottom, outer.y + outer.h);
+  }
+  clips_.push_back({left, top, std::max(0, right - left), std::max(0, bottom - top)});
+  applyClip();
+}
+
+void SdlRenderer::popClip() {
+  if (clips_.empty()) {
+    sdlLog("renderer: popClip without a pushed clip");
+    return;
+  }
+  flush();
+  SDL_Rect was = clips_.back();
+  clips_.pop_back();
+  if (clips_.empty() || !sameRect(was, clips_.back())) applyClip();
+}
+
+void SdlRenderer::applyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  } else if (clips_.back().w > 0 && clips_.back().h > 0) {
+    SDL_RenderSetClipRect(sdl_, &clips_.back());
+  }
+  // An empty clip is not handed to SDL: drawTriangles drops everything while it is on top.
+}
+
+}  // namespace hop

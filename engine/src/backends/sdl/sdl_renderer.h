@@ -1,0 +1,99 @@
+#pragma once
+// The Renderer on top of an SDL_Renderer: world triangles in design points are mapped to the
+// window's pixels (the design surface stretched independently in x and y, y flipped) and drawn
+// through SDL_RenderGeometry, consecutive triangles of the same texture, blend mode and clip
+// going out as one call.
+#include <SDL2/SDL.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "hop/renderer.h"
+
+namespace hop {
+
+class SdlRenderer final : public Renderer {
+ public:
+  // Turns a picture's file name into a path on disk (nothing when it cannot be found); used for
+  // pictures that come without a resolved path.
+  using Resolver = std::function<std::optional<std::string>(const std::string&)>;
+
+  // One SDL_RenderGeometry call as it was made.
+  struct Batch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    bool clipped = false;
+    SDL_Rect clip{};
+  };
+
+  struct FrameCounts {
+    int drawCalls = 0;
+    int triangles = 0;
+  };
+
+  // `renderer` stays owned by the caller and must outlive this object.
+  explicit SdlRenderer(SDL_Renderer* renderer);
+  ~SdlRenderer() override;
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
+  // The design surface that fills the output; takes effect at the next beginFrame.
+  void setDesignSize(Size size);
+  Size designSize() const { return design_; }
+
+  void beginFrame(Color4B clear) override;
+  void endFrame() override;
+  void drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
+                     const uint16_t* indices, int indexCount, BlendMode blend) override;
+  void pushClip(const Rect& world) override;
+  void popClip() override;
+
+  // Output size in pixels, as of the last beginFrame.
+  int pixelWidth() const { return pixelW_; }
+  int pixelHeight() const { return pixelH_; }
+  // Design point -> output pixel (y down).
+  SDL_FPoint toPixels(Vec2 world) const {
+    return {world.x * scaleX_, (design_.height - world.y) * scaleY_};
+  }
+  // Draw calls and triangles of the last finished frame.
+  FrameCounts lastFrameCounts() const { return lastCounts_; }
+  SDL_Renderer* sdl() const { return sdl_; }
+  // Copies every later call into `batches` (nullptr stops it); for comparing with plain SDL.
+  void setCapture(std::vector<Batch>* batches) { capture_ = batches; }
+
+ private:
+  SDL_Texture* textureFor(const Texture* texture);
+  SDL_Texture* upload(const Texture& texture);
+  SDL_Texture* placeholder();
+  void flush();
+  void applyClip();
+
+  SDL_Renderer* sdl_;
+  Resolver resolver_;
+  Size design_{768, 1024};
+  int pixelW_ = 0, pixelH_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+
+  // Every texture this renderer made, with the engine picture it belongs to; a handle found on a
+  // picture is trusted only when it is listed here for that same picture.
+  std::unordered_map<SDL_Texture*, const Texture*> owned_;
+  SDL_Texture* placeholder_ = nullptr;
+
+  // The batch being collected.
+  SDL_Texture* batchTexture_ = nullptr;
+  BlendMode batchBlend_ = BlendMode::alpha;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> indices_;
+
+  std::vector<SDL_Rect> clips_;  // pixel rectangles, each already intersected with the one below
+  FrameCounts counts_, lastCounts_;
+  std::vector<Batch>* capture_ = nullptr;
+};
+
+}  // namespace hop
