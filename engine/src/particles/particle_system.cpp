@@ -1,0 +1,124 @@
+#include "hop/particle_system.h"
+
+#include <vector>
+
+#include "hop/draw_context.h"
+#include "hop/engine.h"
+#include "hop/files.h"
+#include "hop/log.h"
+#include "hop/random.h"
+#include "hop/texture_cache.h"
+#include "hop/trace.h"
+
+namespace hop {
+namespace {
+
+// Quads per renderer call, so vertex indices fit in 16 bits.
+constexpr size_t kQuadsPerBatch = 65536 / 4;
+
+}  // namespace
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+  std::optional<ParticleDef> def;
+  Engine* e = engine();
+  auto text = e ? e->files().readFile(plistFile) : std::nullopt;
+  if (!text) {
+    log(LogLevel::error, "particles " + plistFile + ": file not found or unreadable");
+  } else {
+    auto parsed = parseParticlePlist(*text, plistFile);
+    if (parsed)
+      def = std::move(parsed.value());
+    else
+      log(LogLevel::error, "particles " + parsed.error());
+  }
+  return make<ParticleSystem>(std::move(def), plistFile);
+}
+
+ParticleSystem* ParticleSystem::createWithDef(ParticleDef def) {
+  std::string file = def.file;
+  return make<ParticleSystem>(std::move(def), std::move(file));
+}
+
+ParticleSystem::ParticleSystem(std::optional<ParticleDef> def, std::string file) : file_(std::move(file)) {
+  if (def) {
+    Vec2 source = def->sourcePosition;
+    Engine* e = engine();
+    emitter_ = std::make_unique<ParticleEmitter>(std::move(*def), e ? e->random().makeStream() : Random());
+    setPosition(source);
+    startPending_ = true;
+  }
+  enableFrameUpdate();
+}
+
+void ParticleSystem::describe(NodeInfo& info) const {
+  Node::describe(info);
+  info.type = typeName();
+  info.picture = file_;
+}
+
+void ParticleSystem::traceOp(const char* op) const {
+  Engine* e = engine();
+  if (!e || !e->trace().enabled()) return;
+  Vec2 w = convertToWorldSpace({0, 0});
+  e->trace().write("particles", {{"op", op}, {"file", file_}, {"x", w.x}, {"y", w.y}});
+}
+
+void ParticleSystem::setDuration(float seconds) {
+  if (emitter_) emitter_->setDuration(seconds);
+}
+
+float ParticleSystem::duration() const { return emitter_ ? emitter_->duration() : 0.0f; }
+
+void ParticleSystem::stopSystem() {
+  if (!emitter_ || !emitter_->isActive()) return;
+  emitter_->stop();
+  // A system stopped before it ever emitted leaves no trace at all.
+  if (startPending_)
+    startPending_ = false;
+  else
+    traceOp("stop");
+}
+
+void ParticleSystem::resetSystem() {
+  if (!emitter_) return;
+  emitter_->start();
+  startPending_ = true;
+}
+
+void ParticleSystem::update(float dt) {
+  if (!emitter_) return;
+  if (startPending_ && emitter_->isActive()) {
+    startPending_ = false;
+    traceOp("start");
+  }
+  Affine frame;
+  if (positionType_ == PositionType::free) frame = nodeToWorldTransform();
+  else if (positionType_ == PositionType::relative) frame = nodeToParentTransform();
+  if (emitter_->update(dt, frame)) traceOp("stop");
+}
+
+void ParticleSystem::draw(DrawContext& dc) {
+  if (!emitter_ || emitter_->particleCount() == 0) return;
+  Affine base;  // free: particles are in world space already
+  if (positionType_ == PositionType::grouped) base = dc.transform();
+  else if (positionType_ == PositionType::relative && parent()) base = parent()->nodeToWorldTransform();
+
+  const ParticleDef& d = emitter_->def();
+  const Texture* texture = nullptr;
+  if (!d.textureFileName.empty())
+    if (Engine* e = engine()) texture = e->textures().get(d.textureFileName);
+  Color3B c = dc.color();
+  Color4F tint{c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, dc.opacity() / 255.0f};
+
+  static thread_local std::vector<Vertex> verts;
+  static thread_local std::vector<uint16_t> indices;
+  for (size_t first = 0; first < emitter_->particleCount(); first += kQuadsPerBatch) {
+    verts.clear();
+    indices.clear();
+    emitter_->buildQuads(base, tint, first, kQuadsPerBatch, verts, indices);
+    dc.triangles(texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                 static_cast<int>(indices.size()), d.blendMode());
+  }
+}
+
+}  // namespace hop
