@@ -29,6 +29,9 @@ class ActionManager {
   // Steps every action of an unpaused node by dt. Actions started during frame `frame` take
   // their first step with dt 0 (so their instant steps happen in that frame).
   void update(float dt, uint64_t frame);
+  // Called at the start of every frame: actions started from now on belong to this frame.
+  void beginFrame(uint64_t frame);
+  // Drops finished and stopped entries. Must run before a stopped node is deleted.
   void purge();
   void clear();
   std::size_t size() const { return entries_.size(); }
@@ -41,9 +44,7 @@ class ActionManager {
     int tag;
     uint64_t startFrame;
   };
-  void finish(Entry& e);
   std::vector<Entry> entries_;
-  std::vector<detail::RunningAction*> graveyard_;
   uint64_t frame_ = 0;
   bool updating_ = false;
   bool needsPurge_ = false;

@@ -127,6 +127,8 @@ class Node {
   Node* parent() const { return parent_; }
   // The root of this node's tree (itself when it has no parent).
   Node* root();
+  // Increases with every addChild and z-order change (ties in drawing order go by it).
+  uint32_t insertionOrder() const { return arrival_; }
   // Number of ancestors.
   int depth() const;
 
@@ -183,6 +185,9 @@ class Node {
   uint32_t actionEpoch() const { return actionEpoch_; }
   uint32_t timerEpoch() const { return timerEpoch_; }
   void noteActionStarted() { ++actionCount_; }
+  // Invalidates every running action of the node at once (the manager drops them later).
+  void bumpActionEpoch() { ++actionEpoch_; actionCount_ = 0; }
+  void bumpTimerEpoch() { ++timerEpoch_; }
   void noteActionEnded() { if (actionCount_ > 0) --actionCount_; }
   bool hasListeners() const { return listeners_ > 0; }
   void noteListener(int delta) { listeners_ += delta; }

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hop {
 
@@ -31,6 +32,13 @@ class Scheduler {
   void unscheduleAll(Node* target);
   bool isScheduled(const Node* target, const std::string& key) const;
 
+  // Nodes whose update(dt) runs every frame (after the actions), in the order they asked.
+  void scheduleUpdate(Node* target);
+  void unscheduleUpdate(Node* target);
+  void runFrameUpdates(float dt);
+
+  // Called at the start of every frame: timers scheduled from now on count from the next one.
+  void beginFrame(uint64_t frame);
   // Runs the frame's timers. `frame` is the number of this frame.
   void update(float dt, uint64_t frame);
   // Drops the entries of stopped timers (safe between frames).
@@ -50,12 +58,22 @@ class Scheduler {
     int repeat = -1;  // remaining repeats after the next call; -1 forever
     uint64_t startFrame = 0;
     bool dead = false;
+    bool hasPending = false;
+    Fn pending;  // a new function given while this one runs
   };
+  void call(Timer& t, float dt);
+  Timer* running_ = nullptr;
   bool live(const Timer& t) const;
   Timer* find(const Node* target, const std::string& key);
   const Timer* find(const Node* target, const std::string& key) const;
 
+  struct Update {
+    Node* target;
+    uint32_t epoch;
+    bool dead;
+  };
   std::deque<Timer> timers_;
+  std::vector<Update> updates_;
   uint64_t frame_ = 0;
   bool updating_ = false;
   std::size_t deadCount_ = 0;

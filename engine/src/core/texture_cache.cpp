@@ -1,0 +1,66 @@
+#include "hop/texture_cache.h"
+
+#include "hop/files.h"
+#include "hop/log.h"
+
+namespace hop {
+
+namespace {
+constexpr int kPlaceholderSize = 64;
+}
+
+TextureCache::TextureCache(const FileLookup* files) : files_(files) {
+  placeholder_ = std::make_unique<Texture>();
+  placeholder_->key = "<missing>";
+  placeholder_->width = placeholder_->height = kPlaceholderSize;
+  placeholder_->missing = true;
+  placeholder_->rgba.resize(kPlaceholderSize * kPlaceholderSize * 4);
+  for (std::size_t i = 0; i < placeholder_->rgba.size(); i += 4) {
+    placeholder_->rgba[i] = 255;
+    placeholder_->rgba[i + 1] = 0;
+    placeholder_->rgba[i + 2] = 255;
+    placeholder_->rgba[i + 3] = 255;
+  }
+  placeholder_->version = 1;
+}
+
+TextureCache::~TextureCache() = default;
+
+const Texture* TextureCache::get(const std::string& name) {
+  if (auto it = textures_.find(name); it != textures_.end())
+    return it->second ? it->second.get() : placeholder_.get();
+  std::optional<std::string> path = files_ ? files_->resolve(name) : std::optional<std::string>{};
+  std::optional<Size> size = path ? FileLookup::pngSize(*path) : std::nullopt;
+  if (!size || size->width <= 0 || size->height <= 0) {
+    log(LogLevel::warning, (path ? "picture is not a readable PNG: " : "picture not found: ") + name);
+    textures_.emplace(name, nullptr);  // remembered, so the line is written once
+    return placeholder_.get();
+  }
+  auto t = std::make_unique<Texture>();
+  t->key = name;
+  t->path = *path;
+  t->width = static_cast<int>(size->width);
+  t->height = static_cast<int>(size->height);
+  const Texture* out = t.get();
+  textures_.emplace(name, std::move(t));
+  return out;
+}
+
+const Texture* TextureCache::addGenerated(const std::string& key, int w, int h,
+                                          std::vector<uint8_t> rgba) {
+  auto& slot = textures_[key];
+  if (!slot) slot = std::make_unique<Texture>();
+  slot->key = key;
+  slot->path.clear();
+  slot->width = w;
+  slot->height = h;
+  slot->missing = false;
+  slot->rgba = std::move(rgba);
+  slot->rgba.resize(static_cast<std::size_t>(w > 0 ? w : 0) * (h > 0 ? h : 0) * 4);
+  ++slot->version;
+  return slot.get();
+}
+
+void TextureCache::clear() { textures_.clear(); }
+
+}  // namespace hop

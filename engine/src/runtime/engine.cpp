@@ -1,0 +1,120 @@
+#include "hop/engine.h"
+
+#include <cmath>
+
+#include "hop/action_manager.h"
+#include "hop/application.h"
+#include "hop/audio.h"
+#include "hop/backend.h"
+#include "hop/director.h"
+#include "hop/events.h"
+#include "hop/files.h"
+#include "hop/input.h"
+#include "hop/log.h"
+#include "hop/node_pool.h"
+#include "hop/null_backend.h"
+#include "hop/random.h"
+#include "hop/scheduler.h"
+#include "hop/store.h"
+#include "hop/texture_cache.h"
+#include "hop/trace.h"
+
+namespace hop {
+
+namespace {
+Engine* gEngine = nullptr;
+}
+
+Engine* engine() { return gEngine; }
+
+Engine::Engine(EngineConfig config) {
+  previous_ = gEngine;
+  gEngine = this;
+  backend_ = config.backend ? std::move(config.backend) : std::make_unique<NullBackend>();
+  trace_ = std::make_unique<Trace>();
+  if (!config.tracePath.empty()) trace_->open(config.tracePath);
+  previousLogTrace_ = setLogTrace(trace_.get());
+  files_ = std::make_unique<FileLookup>(config.assetsDir);
+  random_ = std::make_unique<Random>(config.seed);
+  store_ = std::make_unique<Store>(config.storePath);
+  store_->setTrace(trace_.get());
+  audio_ = std::make_unique<AudioEngine>(backend_->audioDevice(), files_.get());
+  audio_->setTrace(trace_.get());
+  textures_ = std::make_unique<TextureCache>(files_.get());
+  scheduler_ = std::make_unique<Scheduler>();
+  actions_ = std::make_unique<ActionManager>();
+  events_ = std::make_unique<EventDispatcher>();
+  nodes_ = std::make_unique<NodePool>();
+  director_ = std::make_unique<Director>(*this);
+  input_ = std::make_unique<Input>(*this);
+}
+
+Engine::~Engine() {
+  // Nodes first, while every service they may call still exists and engine() is this one.
+  director_->shutdown();
+  nodes_->collect();
+  events_->clear();
+  actions_->clear();
+  scheduler_->clear();
+  input_.reset();
+  director_.reset();
+  nodes_.reset();
+  events_.reset();
+  actions_.reset();
+  scheduler_.reset();
+  textures_.reset();
+  audio_.reset();
+  store_.reset();
+  random_.reset();
+  files_.reset();
+  setLogTrace(previousLogTrace_);
+  trace_.reset();
+  backend_.reset();
+  gEngine = previous_;
+}
+
+bool Engine::launch(Application& app) {
+  app_ = &app;
+  app.initContextAttributes();
+  return app.applicationDidFinishLaunching();
+}
+
+int Engine::run(Application& app) {
+  if (!launch(app)) return 1;
+  while (!director_->hasEnded()) {
+    const float dt = backend_->waitFrame(director_->animationInterval());
+    backend_->pollEvents(*this);
+    if (director_->hasEnded()) break;
+    director_->step(dt);
+    backend_->present();
+  }
+  return 0;
+}
+
+void Engine::stepFrame() {
+  backend_->pollEvents(*this);
+  const float fixed = backend_->fixedStep();
+  director_->step(fixed > 0 ? fixed : 1.0f / 60);
+  backend_->present();
+}
+
+void Engine::stepFrames(int n) {
+  for (int i = 0; i < n; ++i) stepFrame();
+}
+
+void Engine::advance(double seconds) {
+  const float fixed = backend_->fixedStep();
+  const double step = fixed > 0 ? fixed : 1.0 / 60;
+  const auto frames = static_cast<int>(std::ceil(seconds / step - 1e-6));
+  stepFrames(frames);
+}
+
+void Engine::enterBackground() {
+  if (app_) app_->applicationDidEnterBackground();
+}
+
+void Engine::enterForeground() {
+  if (app_) app_->applicationWillEnterForeground();
+}
+
+}  // namespace hop
