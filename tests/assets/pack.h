@@ -1,0 +1,22 @@
+#pragma once
+// Where the built pack and its manifest are, and small readers for the tests.
+
+#include "manifest.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+namespace assettest {
+
+inline std::string packDir() { return HOP_ASSET_PACK; }
+const assetgen::Manifest& manifest();
+bool inPack(const std::string& name);
+std::optional<std::string> readFile(const std::string& path);
+// Width and height from a PNG's header, nullopt for anything that is not a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::string& path);
+// The skeleton json of a base name in the pack (cached); throws when it is missing or broken.
+const nlohmann::json& skeleton(const std::string& base);
+
+}  // namespace assettest
