@@ -155,6 +155,7 @@ TEST(SkeletonData, BadFilesSayWhichFileAndWhatIsWrong) {
       {R"({"bones":[{"name":"a"},{"name":"a"}]})", "bone 'a' listed twice"},
       {R"({"bones":[{"name":"a","x":"12"}]})", "bones[0].x: expected a number"},
       {R"({"bones":[{"name":"a","x":1e300}]})", "number out of range"},
+      {R"({"bones":[{"name":"a","x":1e999}]})", "not valid JSON (a number out of range)"},
       {R"({"bones":[{"x":1}]})", "bones[0]: missing \"name\""},
       {R"({"slots":[{"name":"s","bone":"b"}]})", "slots[0].bone: unknown bone 'b'"},
       {R"({"bones":[{"name":"a"}],"slots":[{"name":"s","bone":"a","color":"zz00zz00"}]})", "expected a colour"},

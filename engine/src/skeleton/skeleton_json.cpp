@@ -308,6 +308,9 @@ Parsed<SkeletonData> parseSkeleton(std::string_view text, std::string_view fileN
   } catch (const json::parse_error& e) {
     return Parsed<SkeletonData>::failure(std::string(fileName) + ": not valid JSON at byte " +
                                          std::to_string(e.byte));
+  } catch (const json::exception&) {
+    // The parser's only other complaint: a number too large for a double.
+    return Parsed<SkeletonData>::failure(std::string(fileName) + ": not valid JSON (a number out of range)");
   }
   try {
     if (!root.is_object()) fail("top level", "expected an object");
