@@ -1,6 +1,8 @@
+#include "bridge/bridge_call.h"
+
+#include <cstdint>
 #include <vector>
 
-#include "bridge/bridge_call.h"
 #include "hop/engine.h"
 #include "hop/trace.h"
 
@@ -16,7 +18,7 @@ void traceBridgeCall(const char* javaClass, const char* method, const char* sign
                      std::span<const int> args, const std::optional<std::string>* result) {
   hop::Trace* trace = activeTrace();
   if (!trace) return;
-  std::vector<double> list(args.begin(), args.end());
+  std::vector<std::int64_t> list(args.begin(), args.end());
   hop::TraceValue resultValue;
   if (result && *result) resultValue = **result;
   trace->write("bridge", {{"class", javaClass},

@@ -4,8 +4,20 @@
 #include <cstring>
 
 #include "bridge/reward_callbacks.h"
+#include "hop/director.h"
+#include "hop/engine.h"
 
 namespace {
+
+// Re-posts itself so that it runs at the start of every frame; stops once the host is gone.
+void pumpFrame(hop::Engine* engine, std::weak_ptr<RecordingHost*> host, double lastTime) {
+  std::shared_ptr<RecordingHost*> alive = host.lock();
+  if (!alive) return;
+  double now = engine->director().time();
+  (*alive)->advance(now - lastTime);
+  engine->director().post([engine, host, now] { pumpFrame(engine, host, now); });
+}
+
 bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 }  // namespace
 
@@ -134,4 +146,12 @@ void RecordingHost::advance(double dt) {
     if (p.effect == Effect::videoLoaded) rewardReady_ = true;
     fire(p.event);
   }
+}
+
+void RecordingHost::attach(hop::Engine& engine) {
+  pump_ = std::make_shared<RecordingHost*>(this);
+  std::weak_ptr<RecordingHost*> handle = pump_;
+  hop::Engine* e = &engine;
+  double start = engine.director().time();
+  engine.director().post([e, handle, start] { pumpFrame(e, handle, start); });
 }

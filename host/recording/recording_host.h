@@ -4,6 +4,7 @@
 //
 // Everything here runs on the engine thread: the game calls it from there, and advance() must
 // be called once per frame from there too (it delivers the SDK's delayed callbacks).
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,10 @@
 
 #include "bridge/host_bridge.h"
 #include "recording/ad_mode.h"
+
+namespace hop {
+class Engine;
+}
 
 class RecordingHost final : public HostBridge {
  public:
@@ -71,6 +76,9 @@ class RecordingHost final : public HostBridge {
 
   // Moves the host's clock on by dt seconds and delivers what has become due, in time order.
   void advance(double dt);
+  // Calls advance at the start of every frame of engine, with the game time that passed, until
+  // this host is destroyed or attached elsewhere. (Without it, the owner calls advance.)
+  void attach(hop::Engine& engine);
   double clock() const { return clock_; }
 
  private:
@@ -95,4 +103,5 @@ class RecordingHost final : public HostBridge {
   int bannerHeight_ = 0;
   bool rewardReady_ = false;  // a reward video is loaded
   bool videoPlaying_ = false;
+  std::shared_ptr<RecordingHost*> pump_;  // the frame hook's handle back to this host
 };

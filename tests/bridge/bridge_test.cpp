@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/globals.h"
 #include "bridge/ad_sponsor.h"
 #include "bridge/host_answers.h"
@@ -18,6 +20,10 @@
 #include "bridge/plexora_reward_listener.h"
 #include "bridge/pxr_native_jni.h"
 #include "bridge/reward_callbacks.h"
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/null_backend.h"
+#include "hop/trace.h"
 #include "recording/recording_host.h"
 
 namespace {
@@ -328,6 +334,67 @@ TEST_F(RecordedAdsTest, MissingVoidMethodIsLoggedButDoesNothing) {
   EXPECT_FALSE(host.last("RewardVideoAD")->found);
   EXPECT_EQ(listener.earned, 0);
   EXPECT_EQ(host.count("RewardVideoAD"), 1);
+}
+
+// With a running engine: its view, its trace and its frames.
+class BridgeEngineTest : public BridgeTest {
+ protected:
+  BridgeEngineTest() {
+    hop::EngineConfig config;
+    config.backend = std::make_unique<hop::NullBackend>(hop::Platform::android, hop::Size{540, 960});
+    engine = std::make_unique<hop::Engine>(std::move(config));
+    engine->director().setDesignResolution(768, 1024);
+    engine->trace().setCallback([this](const std::string& line) {
+      auto j = nlohmann::json::parse(line);
+      if (j["kind"] == "bridge" || j["kind"] == "callback") lines.push_back(j);
+    });
+  }
+  std::unique_ptr<hop::Engine> engine;
+  std::vector<nlohmann::json> lines;
+};
+
+TEST_F(BridgeEngineTest, IconAdUsesTheEnginesView) {
+  Plexora::showIconAd(680, 108, 100, 85);
+  Plexora::hideIconAd();
+  ASSERT_EQ(host.count("showIconAd"), 2);
+  EXPECT_EQ(host.calls()[0].args, (Args{442, 818, 70, 79}));
+  EXPECT_EQ(host.calls()[1].args, (Args{0, 960, 0, 0}));
+}
+
+TEST_F(BridgeEngineTest, EveryCallAndCallbackIsTraced) {
+  Plexora::showIconAd(680, 108, 100, 85);
+  Plexora::isInterstitalADLoaded();
+  host.setMissing("bannerHeight");
+  Plexora::getBannerHeight();
+  PlexoraOnUserEarnedReward();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0]["class"], "Plexora");
+  EXPECT_EQ(lines[0]["method"], "showIconAd");
+  EXPECT_EQ(lines[0]["sig"], "(IIII)V");
+  EXPECT_EQ(lines[0]["args"], nlohmann::json::parse("[442, 818, 70, 79]"));
+  EXPECT_TRUE(lines[0]["result"].is_null());
+  EXPECT_EQ(lines[1]["method"], "isLoadinterstitialAd");
+  EXPECT_EQ(lines[1]["sig"], "()Ljava/lang/String;");
+  EXPECT_EQ(lines[1]["result"], "YES");
+  EXPECT_EQ(lines[2]["method"], "bannerHeight");
+  EXPECT_TRUE(lines[2]["result"].is_null());  // missing
+  EXPECT_EQ(lines[3]["kind"], "callback");
+  EXPECT_EQ(lines[3]["name"], "PlexoraOnUserEarnedReward");
+}
+
+TEST_F(BridgeEngineTest, AttachedHostDeliversOnEngineFrames) {
+  host.attach(*engine);
+  CountingListener listener;
+  Plexora::setPlexoraRewardListener(&listener);
+  engine->stepFrames(2);
+  EXPECT_TRUE(LockManage);
+  EXPECT_EQ(listener.loaded, 1);
+  Plexora::showRewardAds();
+  engine->advance(4.9);
+  EXPECT_EQ(listener.earned, 0);
+  engine->advance(0.2);
+  EXPECT_EQ(listener.earned, 1);
+  EXPECT_EQ(lines.back()["name"], "PlexoraOnRewardADLoaded");  // the next video
 }
 
 TEST(Globals, ResetRestoresStartValuesAndKeysFillIn) {
