@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 #include "hop/draw_context.h"
+#include "hop/backend.h"
 #include "hop/engine.h"
 #include "hop/label.h"
 #include "hop/progress_bar.h"

@@ -3,10 +3,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 #include "hop/director.h"
 #include "hop/draw_context.h"
+#include "hop/backend.h"
 #include "hop/engine.h"
 #include "hop/input.h"
 #include "hop/page_view.h"
@@ -179,6 +181,7 @@ TEST_F(UiTest, DragStartingOnAButtonScrollsAndCancelsIt) {
   // A small wobble is still a tap.
   drag({150, 300}, {153, 305}, 2);
   engine->stepFrames(1);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), T::ended);
   EXPECT_FLOAT_EQ(sv->innerContainerPosition().y, -800);
 
@@ -186,6 +189,7 @@ TEST_F(UiTest, DragStartingOnAButtonScrollsAndCancelsIt) {
   log.clear();
   drag({150, 300}, {150, 500}, 10, true);
   EXPECT_FLOAT_EQ(sv->innerContainerPosition().y, -600);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), T::canceled);
   engine->input().touchEnded({150, 500});
   engine->advance(2);
@@ -385,6 +389,7 @@ TEST_F(UiTest, ButtonOnAPageTapsButASwipeOverItTurnsThePage) {
   engine->advance(1);
   EXPECT_EQ(pv->currentPageIndex(), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), T::ended), 0);
+  ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), T::canceled);
 }
 

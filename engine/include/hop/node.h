@@ -114,7 +114,8 @@ class Node {
   // line). The child takes over this node's paused state.
   void addChild(Node* child);
   void addChild(Node* child, int z);
-  void addChild(Node* child, int z, int tag);
+  // The one the others go through; containers (scroll views) override it to put children elsewhere.
+  virtual void addChild(Node* child, int z, int tag);
   // Detaching stops the child's (and its subtree's) actions, timers and listeners at once; the
   // child is deleted at the end of the frame unless it is added somewhere again before then.
   void removeChild(Node* child);

@@ -53,10 +53,9 @@ class ScrollView : public Widget {
   Vec2 innerContainerPosition() const;
   void setInnerContainerPosition(Vec2 p);
 
-  // Children go into the inner container.
-  void addChild(Node* child);
-  void addChild(Node* child, int z);
-  void addChild(Node* child, int z, int tag);
+  // Children go into the inner container (also when added through a Node pointer).
+  using Node::addChild;
+  void addChild(Node* child, int z, int tag) override;
   void removeAllChildren();
   Node* childByTag(int tag) const;
   const std::vector<Node*>& children() const;
@@ -115,7 +114,7 @@ class ScrollView : public Widget {
   // Returns true when this move started a drag.
   bool move(Touch& touch, Widget* child);
   void release();
-  void drawScrollBar(DrawContext& dc);
+  void drawScrollBar(DrawContext& dc, const Affine& world, uint8_t shown);
 
   Node* inner_ = nullptr;
   ScrollDirection direction_ = ScrollDirection::vertical;

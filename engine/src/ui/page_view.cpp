@@ -11,10 +11,7 @@ constexpr float kSwipeSpeed = 300.f;     // points per second that turn a page
 constexpr float kSwipeFraction = 0.15f;  // of the page width that turns a page
 }  // namespace
 
-PageView::PageView() {
-  setDirection(ScrollDirection::horizontal);
-  enableFrameUpdate();
-}
+PageView::PageView() { setDirection(ScrollDirection::horizontal); }
 
 PageView* PageView::create() { return make<PageView>(); }
 

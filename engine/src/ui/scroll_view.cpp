@@ -14,9 +14,10 @@ constexpr uint8_t kScrollBarOpacity = 140;
 }  // namespace
 
 ScrollView::ScrollView() {
-  inner_ = make<Node>();
-  inner_->setAnchorPoint({0, 0});
-  Node::addChild(inner_);
+  Node* inner = make<Node>();
+  inner->setAnchorPoint({0, 0});
+  Node::addChild(inner, 0, -1);
+  inner_ = inner;
   enableFrameUpdate();
   setDirection(ScrollDirection::vertical);
 }
@@ -75,9 +76,13 @@ void ScrollView::setBounceEnabled(bool on) {
   updateBounds();
 }
 
-void ScrollView::addChild(Node* child) { inner_->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { inner_->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { inner_->addChild(child, z, tag); }
+void ScrollView::addChild(Node* child, int z, int tag) {
+  if (!inner_) {  // the inner container itself, while the view is being made
+    Node::addChild(child, z, tag);
+    return;
+  }
+  inner_->addChild(child, z, tag);
+}
 void ScrollView::removeAllChildren() { inner_->removeAllChildren(); }
 Node* ScrollView::childByTag(int tag) const { return inner_->childByTag(tag); }
 const std::vector<Node*>& ScrollView::children() const { return inner_->children(); }
@@ -240,18 +245,19 @@ bool ScrollView::clipRect(Rect& world) const {
 
 void ScrollView::visit(DrawContext& dc) {
   if (!isVisible()) return;
-  Rect clip;
-  bool clipped = clipRect(clip);
-  if (clipped) dc.pushClip(clip);
+  // The transform the draw pass gives this node, as Node::visit computes it.
+  Affine world = dc.transform() * localTransform();
+  uint8_t shown = uint8_t(unsigned(opacity()) * dc.opacity() / 255u);
+  Size s = contentSize();
+  if (clipping_) dc.pushClip(world.applyRect(Rect(0, 0, s.width, s.height)));
   Node::visit(dc);
-  if (scrollBar_) drawScrollBar(dc);
-  if (clipped) dc.popClip();
+  if (scrollBar_) drawScrollBar(dc, world, shown);
+  if (clipping_) dc.popClip();
 }
 
-void ScrollView::drawScrollBar(DrawContext& dc) {
+void ScrollView::drawScrollBar(DrawContext& dc, const Affine& world, uint8_t shown) {
   Size view = contentSize(), in = inner_->contentSize();
-  Affine world = nodeToWorldTransform();
-  uint8_t alpha = uint8_t(unsigned(displayedOpacity()) * kScrollBarOpacity / 255u);
+  uint8_t alpha = uint8_t(unsigned(shown) * kScrollBarOpacity / 255u);
   auto bar = [&](Rect local) {
     Vec2 c[4] = {world.apply({local.minX(), local.minY()}), world.apply({local.maxX(), local.minY()}),
                  world.apply({local.maxX(), local.maxY()}), world.apply({local.minX(), local.maxY()})};
