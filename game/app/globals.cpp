@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "toolkit/generator_class2.h"
+
 int MUSIC = 1;
 int soundID = 0;
 int MuteSnd2 = 0;
@@ -20,6 +22,7 @@ PlexoraRewardListener* plexoraRewardListener = nullptr;
 hop::Size WinSize{0, 0};
 hop::Size ResolutionSize{0, 0};
 float Device_Resosultion_Height = 0;
+GeneratorClass2 Gen;
 
 std::string levelPlayKey(int level) {
   char buf[32];

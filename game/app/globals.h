@@ -7,6 +7,7 @@
 #include "hop/math.h"
 
 class PlexoraRewardListener;
+class GeneratorClass2;
 
 extern int MUSIC;                  // sound switch: 1 on, 0 off
 extern int soundID;                // id of the looping background music
@@ -25,6 +26,8 @@ extern PlexoraRewardListener* plexoraRewardListener;  // who waits for reward ev
 extern hop::Size WinSize;          // the view's size in pixels, read at launch
 extern hop::Size ResolutionSize;   // copy of WinSize
 extern float Device_Resosultion_Height;  // height of ResolutionSize
+// The one toolkit object, constructed before launch (toolkit/generator_class2.h has its operations).
+extern GeneratorClass2 Gen;
 
 inline constexpr int kCharVidCheckCount = 5;
 inline constexpr int kLevelValueCount = 20;

@@ -1,0 +1,59 @@
+#include "menus/level_table.h"
+
+#include <string>
+
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/log.h"
+#include "hop/scene.h"
+
+namespace {
+struct LevelRow {
+  int level;
+  const char* name;
+  hop::Scene* (*create)();  // nullptr: not part of this build yet
+  float fade;               // seconds of the fade into the level
+};
+
+// One row per level; a level's file adds its factory here.
+constexpr LevelRow kLevels[] = {
+    {1, "View1", nullptr, 0.0f},     {2, "View2", nullptr, 0.0f},     {3, "View3", nullptr, 0.0f},
+    {4, "View4", nullptr, 0.0f},     {5, "View5", nullptr, 0.0f},     {6, "View6", nullptr, 0.0f},
+    {7, "MiniGame1", nullptr, 0.5f}, {8, "MiniGame2", nullptr, 0.5f}, {9, "MiniGame3", nullptr, 0.5f},
+};
+
+const LevelRow* find(int level) {
+  for (const LevelRow& row : kLevels)
+    if (row.level == level) return &row;
+  return nullptr;
+}
+}  // namespace
+
+const char* levelScreenName(int level) {
+  const LevelRow* row = find(level);
+  return row ? row->name : nullptr;
+}
+
+hop::Scene* createLevelScene(int level) {
+  const LevelRow* row = find(level);
+  if (!row || !row->create) {
+    hop::log(hop::LogLevel::warning, row ? std::string("level not built: ") + row->name
+                                         : "no such level: " + std::to_string(level));
+    return nullptr;
+  }
+  return row->create();
+}
+
+float levelFade(int level) {
+  const LevelRow* row = find(level);
+  return row ? row->fade : 0.0f;
+}
+
+bool replaceWithLevel(int level) {
+  hop::Engine* e = hop::engine();
+  if (!e) return false;
+  hop::Scene* scene = createLevelScene(level);
+  if (!scene) return false;
+  e->director().replaceScene(scene, levelFade(level));
+  return true;
+}
