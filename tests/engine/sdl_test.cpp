@@ -488,8 +488,11 @@ TEST(MixerPlayer, PlaysMp3AndReportsOnlyOneShotsThatRanOut) {
   fs::path dir = tempDir("audio");
   writeMp3(dir / "beep.mp3", 0.15f);
   writeMp3(dir / "music.mp3", 0.1f);
+  // SDL's dummy driver unless the environment names another: no sound card is needed.
+  SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   MixerPlayer p;
-  ASSERT_TRUE(p.available()) << "run with SDL_AUDIODRIVER=dummy";
+  SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  ASSERT_TRUE(p.available());
   ASSERT_TRUE(p.play(1, (dir / "music.mp3").string(), true, 1.0f));
   ASSERT_TRUE(p.play(2, (dir / "beep.mp3").string(), false, 0.5f));
   ASSERT_TRUE(p.play(3, (dir / "beep.mp3").string(), false, 0.5f));
