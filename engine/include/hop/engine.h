@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "hop/backend.h"
+
 namespace hop {
 
 class Application;
 class ActionManager;
 class AudioEngine;
-class Backend;
 class Director;
 class EventDispatcher;
 class FileLookup;

@@ -251,7 +251,8 @@ void Stepper::apply(const Op& op, OpState& s, float e, bool finished) {
       const int frames = static_cast<int>(anim.pictures.size());
       const int total = frames * anim.loops;
       if (total <= 0) return;
-      int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total));
+      // The small bias keeps a frame boundary reached by summed frame times on the later picture.
+      int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total) + 1e-4f);
       k = std::clamp(k, 0, total - 1) % frames;
       if (k != s.count) {
         s.count = k;

@@ -1,0 +1,44 @@
+#pragma once
+// A fresh engine on the null backend with one running scene holding one layer, and the trace
+// lines it writes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/layer.h"
+#include "hop/scene.h"
+#include "hop/trace.h"
+
+namespace hoptest {
+
+class EngineFixture : public ::testing::Test {
+ protected:
+  explicit EngineFixture(hop::EngineConfig config = {}) : engine(std::move(config)) {
+    engine.trace().setCallback([this](const std::string& line) { trace.push_back(line); });
+    scene = hop::Scene::create();
+    layer = hop::Layer::create();
+    scene->addChild(layer);
+    engine.director().runWithScene(scene);
+  }
+
+  // Lines of the trace that contain every one of the given pieces.
+  int traceCount(std::initializer_list<std::string> pieces) const {
+    int n = 0;
+    for (const std::string& l : trace) {
+      bool all = true;
+      for (const std::string& p : pieces) all = all && l.find(p) != std::string::npos;
+      n += all;
+    }
+    return n;
+  }
+
+  hop::Engine engine;
+  std::vector<std::string> trace;
+  hop::Scene* scene = nullptr;
+  hop::Layer* layer = nullptr;
+};
+
+}  // namespace hoptest

@@ -1,0 +1,232 @@
+// Nodes, sprites and the texture cache: transforms, boxes, conversions, opacity, order, drawing.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "core_fixture.h"
+#include "hop/draw_context.h"
+#include "hop/files.h"
+#include "hop/null_backend.h"
+#include "hop/sprite.h"
+#include "hop/texture_cache.h"
+
+using namespace hop;
+
+namespace {
+
+// Just the signature and IHDR of a PNG: all the engine reads of a picture.
+void writePngHeader(const std::filesystem::path& p, uint32_t w, uint32_t h) {
+  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  unsigned char ihdr[25] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (int i = 0; i < 4; ++i) {
+    ihdr[8 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
+    ihdr[12 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
+  }
+  ihdr[16] = 8;
+  ihdr[17] = 6;
+  std::ofstream f(p, std::ios::binary);
+  f.write(reinterpret_cast<const char*>(sig), 8);
+  f.write(reinterpret_cast<const char*>(ihdr), 25);
+}
+
+std::string assetsDir() {
+  auto dir = std::filesystem::temp_directory_path() / ("hop_core_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  writePngHeader(dir / "box.png", 100, 50);
+  writePngHeader(dir / "tall.png", 20, 80);
+  std::ofstream(dir / "broken.png") << "not a picture";
+  return dir.string();
+}
+
+EngineConfig config() {
+  EngineConfig c;
+  c.assetsDir = assetsDir();
+  return c;
+}
+
+class Core : public hoptest::EngineFixture {
+ protected:
+  Core() : EngineFixture(config()) {}
+  ~Core() override { std::filesystem::remove_all(engine.files().root()); }
+};
+
+void expectRect(const Rect& r, float x, float y, float w, float h) {
+  EXPECT_NEAR(r.minX(), x, 1e-3);
+  EXPECT_NEAR(r.minY(), y, 1e-3);
+  EXPECT_NEAR(r.size.width, w, 1e-3);
+  EXPECT_NEAR(r.size.height, h, 1e-3);
+}
+
+TEST_F(Core, BoundingBoxFollowsAnchorScaleAndRotation) {
+  Sprite* s = Sprite::create("box.png");
+  layer->addChild(s);
+  EXPECT_EQ(s->contentSize(), Size(100, 50));
+  s->setPosition(200, 100);
+  expectRect(s->boundingBox(), 150, 75, 100, 50);
+  s->setScale(2);
+  expectRect(s->boundingBox(), 100, 50, 200, 100);
+  s->setScale(1, 0.5f);
+  s->setAnchorPoint({0, 0});
+  expectRect(s->boundingBox(), 200, 100, 100, 25);
+  s->setScale(1);
+  s->setAnchorPoint({0.5f, 0.5f});
+  s->setRotation(90);  // clockwise: the box stands upright around the same centre
+  expectRect(s->boundingBox(), 175, 50, 50, 100);
+  // Clockwise positive: the local +x axis points down the screen.
+  const Vec2 right = s->convertToWorldSpace({100, 25});
+  EXPECT_NEAR(right.x, 200, 1e-3);
+  EXPECT_NEAR(right.y, 50, 1e-3);
+}
+
+TEST_F(Core, RotationAboutXAndYShrinksTheOtherSide) {
+  Sprite* s = Sprite::create("box.png");
+  layer->addChild(s);
+  s->setRotation3D(0, 60);
+  expectRect(s->boundingBox(), -25, -25, 50, 50);
+  s->setRotation3D(60, 0);
+  expectRect(s->boundingBox(), -50, -12.5f, 100, 25);
+}
+
+TEST_F(Core, ConversionsThroughNestedTransforms) {
+  Node* parent = Node::create();
+  layer->addChild(parent);
+  parent->setPosition(100, 100);
+  parent->setScale(2);
+  parent->setRotation(90);
+  Node* child = Node::create();
+  parent->addChild(child);
+  child->setPosition(10, 0);
+  const Vec2 w = child->convertToWorldSpace({0, 0});
+  EXPECT_NEAR(w.x, 100, 1e-3);
+  EXPECT_NEAR(w.y, 80, 1e-3);
+  const Vec2 back = child->convertToNodeSpace({100, 80});
+  EXPECT_NEAR(back.x, 0, 1e-3);
+  EXPECT_NEAR(back.y, 0, 1e-3);
+  const Vec2 p = parent->convertToNodeSpace(parent->convertToWorldSpace({3, 7}));
+  EXPECT_NEAR(p.x, 3, 1e-4);
+  EXPECT_NEAR(p.y, 7, 1e-4);
+}
+
+TEST_F(Core, LayerPositionIsItsCornerAndItScalesAboutItsAnchor) {
+  engine.director().setDesignResolution(768, 1024);
+  Layer* l = Layer::create();
+  layer->addChild(l);
+  EXPECT_EQ(l->contentSize(), Size(768, 1024));
+  l->setScaleY(0.8f);  // the tall layout: about the centre
+  EXPECT_NEAR(l->convertToWorldSpace({0, 0}).y, 102.4f, 1e-3);
+  l->setAnchorPoint({0.5f, 0});  // the banner check: bottom edge at y 100
+  l->setPositionY(100);
+  EXPECT_NEAR(l->convertToWorldSpace({0, 0}).y, 100, 1e-3);
+  EXPECT_NEAR(l->convertToWorldSpace({0, 1024}).y, 100 + 0.8f * 1024, 1e-2);
+  EXPECT_NEAR(l->convertToWorldSpace({0, 0}).x, 0, 1e-3);
+}
+
+TEST_F(Core, OpacityCascadesAndOrderIsZThenInsertion) {
+  Node* p = Node::create();
+  layer->addChild(p);
+  Node* a = Node::create();
+  Node* b = Node::create();
+  Node* c = Node::create();
+  p->addChild(a, 1);
+  p->addChild(b, 0, 42);
+  p->addChild(c, 1);
+  p->setOpacity(128);
+  a->setOpacity(128);
+  EXPECT_EQ(a->displayedOpacity(), 64);
+  EXPECT_EQ(a->opacity(), 128);
+  EXPECT_EQ(p->children(), (std::vector<Node*>{b, a, c}));
+  a->setLocalZOrder(0);
+  EXPECT_EQ(p->children(), (std::vector<Node*>{b, a, c}));
+  b->setLocalZOrder(1);  // a z change puts it last among its equals
+  EXPECT_EQ(p->children(), (std::vector<Node*>{a, c, b}));
+  EXPECT_EQ(p->childByTag(42), b);
+  EXPECT_EQ(p->childByTag(7), nullptr);
+  EXPECT_EQ(b->depth(), 3);
+}
+
+TEST_F(Core, PicturesComeFromThePngHeaderAndMissingOnesArePlaceholders) {
+  Sprite* s = Sprite::create("box.png");
+  layer->addChild(s);
+  s->setPicture("tall.png");
+  EXPECT_EQ(s->contentSize(), Size(20, 80));
+  EXPECT_EQ(s->picture(), "tall.png");
+  for (const char* bad : {"nowhere.png", "broken.png", "../box.png"}) {
+    Sprite* m = Sprite::create(bad);
+    Sprite::create(bad);  // the same name again: no second log line
+    layer->addChild(m);
+    EXPECT_EQ(m->contentSize(), Size(64, 64)) << bad;
+    EXPECT_TRUE(m->texture()->missing) << bad;
+    EXPECT_EQ(m->picture(), bad);
+    EXPECT_EQ(traceCount({"\"kind\":\"log\"", bad}), 1) << bad;
+  }
+  const Texture* ph = engine.textures().placeholder();
+  EXPECT_EQ(ph->rgba.size(), 64u * 64 * 4);
+  EXPECT_EQ(ph->rgba[0], 255);
+  EXPECT_EQ(ph->rgba[1], 0);
+  EXPECT_EQ(ph->rgba[2], 255);
+  Sprite* empty = Sprite::create();
+  EXPECT_EQ(empty->contentSize(), Size(0, 0));
+  EXPECT_EQ(empty->picture(), "");
+}
+
+// Keeps every vertex the scene sends.
+class RecordingRenderer final : public Renderer {
+ public:
+  void beginFrame(Color4B) override { verts.clear(); textures.clear(); }
+  void endFrame() override {}
+  void drawTriangles(const Texture* t, const Vertex* v, int n, const uint16_t*, int, BlendMode) override {
+    for (int i = 0; i < n; i += 4) textures.push_back(t);
+    verts.insert(verts.end(), v, v + n);
+  }
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+  std::vector<Vertex> verts;
+  std::vector<const Texture*> textures;
+};
+
+TEST_F(Core, SpritesDrawWorldQuadsWithColourTimesOpacityInDrawingOrder) {
+  Sprite* back = Sprite::create("box.png");
+  Sprite* front = Sprite::create("missing.png");
+  Sprite* empty = Sprite::create();
+  layer->addChild(front, 2);
+  layer->addChild(back, 1);
+  layer->addChild(empty, 3);
+  back->setPosition(50, 25);
+  back->setColor({255, 0, 10});
+  back->setOpacity(128);
+  back->setFlippedX(true);
+  layer->setOpacity(128);
+
+  RecordingRenderer rec;
+  {
+    DrawContext dc(rec);
+    rec.beginFrame({});
+    engine.director().draw(dc);
+  }
+  ASSERT_EQ(rec.verts.size(), 8u);  // the empty sprite draws nothing
+  EXPECT_EQ(rec.textures[0], back->texture());
+  EXPECT_EQ(rec.textures[1], engine.textures().placeholder());
+  const Vertex& bl = rec.verts[0];
+  EXPECT_EQ(bl.pos, Vec2(0, 0));
+  EXPECT_EQ(rec.verts[2].pos, Vec2(100, 50));
+  EXPECT_EQ(bl.color, (Color4B{255, 0, 10, 64}));
+  EXPECT_FLOAT_EQ(bl.u, 1);  // flipped
+  EXPECT_FLOAT_EQ(bl.v, 1);
+  EXPECT_EQ(rec.verts[6].pos, Vec2(32, 32));  // placeholder 64 x 64 about (0, 0)
+
+  auto& nr = static_cast<NullBackend&>(engine.backend()).nullRenderer();
+  engine.stepFrames(1);
+  EXPECT_EQ(nr.frameQuads, 2);
+}
+
+TEST_F(Core, GeneratedTexturesKeepTheirPointerAndCountVersions) {
+  const Texture* t = engine.textures().addGenerated("label:1", 2, 1, std::vector<uint8_t>(8, 7));
+  const Texture* again = engine.textures().addGenerated("label:1", 3, 1, std::vector<uint8_t>(12, 9));
+  EXPECT_EQ(t, again);
+  EXPECT_EQ(t->width, 3);
+  EXPECT_EQ(t->version, 2u);
+  EXPECT_EQ(engine.textures().get("label:1"), t);
+}
+
+}  // namespace
