@@ -15,8 +15,11 @@ std::vector<Literal> scanSource(const std::string& s) {
   std::vector<Literal> out;
   // Open parentheses: the tracked call each one belongs to ("" for any other parenthesis).
   std::vector<std::string> parens;
-  std::string lastIdent;
+  std::vector<int> braces;  // list id, or -1 for a block
+  int lists = 0;
+  std::string lastIdent, lastToken;
   int line = 1;
+  auto currentList = [&]() { return braces.empty() ? -1 : braces.back(); };
   auto currentCall = [&]() -> std::string {
     for (auto it = parens.rbegin(); it != parens.rend(); ++it)
       if (!it->empty()) return *it;
@@ -42,11 +45,12 @@ std::vector<Literal> scanSource(const std::string& s) {
       std::string end = ")" + s.substr(i + 2, open - i - 2) + "\"";
       size_t close = s.find(end, open + 1);
       if (close == std::string::npos) break;
-      Literal lit{s.substr(open + 1, close - open - 1), line, currentCall()};
+      Literal lit{s.substr(open + 1, close - open - 1), line, currentCall(), currentList()};
       line += static_cast<int>(std::count(s.begin() + static_cast<long>(i), s.begin() + static_cast<long>(close), '\n'));
       out.push_back(lit);
       i = close + end.size();
       lastIdent.clear();
+      lastToken = "\"";
       continue;
     }
     if (c == '"' || c == '\'') {
@@ -61,15 +65,17 @@ std::vector<Literal> scanSource(const std::string& s) {
         }
         text += s[j];
       }
-      if (c == '"') out.push_back({text, line, currentCall()});
+      if (c == '"') out.push_back({text, line, currentCall(), currentList()});
       i = j + 1;
       lastIdent.clear();
+      lastToken = "\"";
       continue;
     }
     if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
       size_t j = i;
       while (j < n && (std::isalnum(static_cast<unsigned char>(s[j])) || s[j] == '_')) ++j;
       lastIdent = s.substr(i, j - i);
+      lastToken = lastIdent;
       i = j;
       continue;
     }
@@ -78,10 +84,22 @@ std::vector<Literal> scanSource(const std::string& s) {
       parens.push_back(std::find(calls.begin(), calls.end(), lastIdent) != calls.end() ? lastIdent : "");
     } else if (c == ')') {
       if (!parens.empty()) parens.pop_back();
-    } else if (c == ';' || c == '{' || c == '}') {
+    } else if (c == '{') {
+      static const std::string opens = "=(,{:[";
+      bool list = lastToken == "return" || (lastToken.size() == 1 && opens.find(lastToken[0]) != std::string::npos);
+      braces.push_back(list ? lists++ : -1);
+      if (!list) parens.clear();
+    } else if (c == '}') {
+      bool wasList = currentList() >= 0;
+      if (!braces.empty()) braces.pop_back();
+      if (!wasList) parens.clear();
+    } else if (c == ';') {
       parens.clear();
     }
-    if (!std::isspace(static_cast<unsigned char>(c))) lastIdent.clear();
+    if (!std::isspace(static_cast<unsigned char>(c))) {
+      lastIdent.clear();
+      lastToken = std::string(1, c);
+    }
     ++i;
   }
   return out;

@@ -14,9 +14,11 @@ character->setAnimation(1, "Idle_eb", true);
 character->setSlotAlpha(fmt("Leaf_%d", n), 0.0f);
 const char* q = "say \"hi\"";  char c = '"';
 addAnimation(1, std::string("Jump_1"), false); play("Tap Button.mp3");
+static const std::vector<std::string> names = {"Laugh_1", "Look_up"};
+void f() { for (const char* p : {"Res_%d"}) hideSlot(c, "Ice-Bag1"); if (x) { g("plain"); } }
 )src";
   auto lits = scanSource(src);
-  ASSERT_EQ(lits.size(), 6u);
+  ASSERT_EQ(lits.size(), 11u);
   EXPECT_EQ(lits[0].text, "ZNV_280721_V1BG.png");
   EXPECT_EQ(lits[0].line, 4);
   EXPECT_EQ(lits[0].call, "");
@@ -30,6 +32,17 @@ addAnimation(1, std::string("Jump_1"), false); play("Tap Button.mp3");
   EXPECT_EQ(lits[5].text, "Tap Button.mp3");
   EXPECT_EQ(lits[5].call, "");  // the tracked call closed before it
   EXPECT_EQ(lits[5].line, 8);
+  EXPECT_EQ(lits[5].list, -1);
+  // Members of one initializer list share its id; a block is no list.
+  EXPECT_GE(lits[6].list, 0);
+  EXPECT_EQ(lits[6].list, lits[7].list);
+  EXPECT_GE(lits[8].list, 0);
+  EXPECT_NE(lits[8].list, lits[6].list);
+  EXPECT_EQ(lits[9].text, "Ice-Bag1");
+  EXPECT_EQ(lits[9].call, "hideSlot");
+  EXPECT_EQ(lits[9].list, -1);
+  EXPECT_EQ(lits[10].text, "plain");
+  EXPECT_EQ(lits[10].list, -1);
 }
 
 }  // namespace

@@ -319,7 +319,7 @@ void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
       // An icon on a tool back: the thing, smaller, with its name below.
       cairo_save(cr);
       cairo_translate(cr, w * 0.15, h * 0.04);
-      if (!paintShape(cr, shape, w * 0.7, h * 0.7, c, label, m.number))
+      if (!paintShape(cr, shape, w * 0.7, h * 0.7, c, label, 1))
         throw std::runtime_error("unknown shape '" + shape + "'");
       cairo_restore(cr);
       drawText(cr, label, w / 2.0, h * 0.86, w * 0.94, h * 0.24, kWhite, 2.5);
