@@ -1,11 +1,21 @@
 // Particle definitions and the particle simulation.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <string>
+#include <unistd.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "hop/draw_context.h"
+#include "hop/files.h"
 #include "hop/particle_def.h"
 #include "hop/particle_emitter.h"
+#include "hop/particle_system.h"
 #include "hop/random.h"
 
 namespace {
@@ -214,6 +224,191 @@ TEST(ParticleEmitter, TheSameStreamGivesTheSameEffect) {
   ASSERT_EQ(a.particleCount(), b.particleCount());
   for (size_t i = 0; i < a.particleCount(); ++i) EXPECT_EQ(a.particles()[i].pos, b.particles()[i].pos);
   EXPECT_NE(a.particles()[0].pos, c.particles()[0].pos);
+}
+
+// --- the scene-graph node ----------------------------------------------------------------------
+
+// The centres of the particle quads the scene draws, in world points.
+struct Centres final : Renderer {
+  std::vector<Vec2> points;
+  void beginFrame(Color4B) override {}
+  void endFrame() override {}
+  void drawTriangles(const Texture*, const Vertex* v, int n, const uint16_t*, int, BlendMode) override {
+    for (int i = 0; i + 3 < n; i += 4)
+      points.push_back({(v[i].pos.x + v[i + 2].pos.x) / 2, (v[i].pos.y + v[i + 2].pos.y) / 2});
+  }
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+};
+
+class ParticleSystemTest : public hoptest::EngineFixture {
+ protected:
+  ParticleSystemTest() {
+    static int n = 0;
+    dir_ = std::filesystem::temp_directory_path() / ("hop-particles-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    std::filesystem::create_directories(dir_);
+    engine.files().setRoot(dir_.string());
+    // Ten particles a second that stand still where they are born and live 10 s.
+    write("still.plist", plist("<key>maxParticles</key><integer>100</integer><key>particleLifespan</key><real>10</real>"
+                               "<key>speed</key><real>0</real><key>sourcePositionx</key><real>7</real>"));
+    // Fast particles flying straight up.
+    write("up.plist", plist("<key>maxParticles</key><integer>10</integer><key>particleLifespan</key><real>1</real>"
+                            "<key>angle</key><real>90</real><key>speed</key><real>600</real>"));
+  }
+  ~ParticleSystemTest() override { std::filesystem::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+
+  std::vector<Vec2> centres() {
+    Centres rec;
+    {
+      DrawContext dc(rec);
+      engine.director().draw(dc);
+    }
+    return rec.points;
+  }
+
+  std::vector<nlohmann::json> traceOf(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& l : trace) {
+      auto j = nlohmann::json::parse(l);
+      if (j["kind"] == kind) out.push_back(j);
+    }
+    return out;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ParticleSystemTest, PositionTypesDecideWhatEmittedParticlesFollow) {
+  struct Case {
+    PositionType type;
+    Vec2 afterParentMoves;   // offset of the old particles once the parent moves by (100, 0)
+    Vec2 afterEmitterMoves;  // ... and then the emitter by (0, 50) within the parent
+  };
+  const Case cases[] = {
+      {PositionType::free, {0, 0}, {0, 0}},
+      {PositionType::relative, {100, 0}, {100, 0}},
+      {PositionType::grouped, {100, 0}, {100, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Node* holder = Node::create();
+    holder->setPosition(200, 300);
+    layer->addChild(holder);
+    ParticleSystem* ps = ParticleSystem::create("still.plist");
+    EXPECT_EQ(ps->position(), (Vec2{7, 0}));  // the file's source position
+    ps->setPosition(10, 20);
+    ps->setPositionType(c.type);
+    holder->addChild(ps);
+    engine.advance(0.5);
+    ps->stopSystem();
+    std::vector<Vec2> before = centres();
+    ASSERT_GE(before.size(), 4u);
+    for (Vec2 p : before) EXPECT_EQ(p, (Vec2{210, 320}));
+
+    holder->setPosition(300, 300);
+    engine.stepFrames(1);
+    std::vector<Vec2> moved = centres();
+    ASSERT_EQ(moved.size(), before.size());
+    for (Vec2 p : moved) EXPECT_EQ(p, before[0] + c.afterParentMoves);
+    ps->setPosition(10, 70);
+    engine.stepFrames(1);
+    moved = centres();
+    ASSERT_EQ(moved.size(), before.size());
+    for (Vec2 p : moved) EXPECT_EQ(p, before[0] + c.afterEmitterMoves);
+    holder->removeFromParent();
+    engine.stepFrames(1);
+  }
+}
+
+TEST_F(ParticleSystemTest, RotationTurnsTheEmission) {
+  ParticleSystem* ps = ParticleSystem::create("up.plist");
+  ps->setPosition(400, 400);
+  ps->setRotation(90);  // clockwise: "up" becomes "right"
+  layer->addChild(ps);
+  engine.advance(0.5);
+  std::vector<Vec2> pts = centres();
+  ASSERT_FALSE(pts.empty());
+  for (Vec2 p : pts) {
+    EXPECT_GE(p.x, 400);
+    EXPECT_NEAR(p.y, 400, 0.01);
+  }
+}
+
+TEST_F(ParticleSystemTest, StartAndStopAreTracedWithTheWorldPosition) {
+  Node* holder = Node::create();
+  holder->setPosition(100, 100);
+  layer->addChild(holder);
+  ParticleSystem* ps = ParticleSystem::create("up.plist");
+  ps->setDuration(0.5f);
+  ps->setPosition(5, 6);
+  holder->addChild(ps);
+  engine.stepFrames(1);
+  engine.advance(1);  // the duration runs out
+  EXPECT_FALSE(ps->isActive());
+  ps->resetSystem();
+  EXPECT_TRUE(ps->isActive());
+  EXPECT_EQ(ps->particleCount(), 0u);
+  engine.stepFrames(2);
+  ps->stopSystem();
+  ps->stopSystem();  // already stopped: no second line
+
+  ParticleSystem* quiet = ParticleSystem::create("up.plist");
+  layer->addChild(quiet);
+  quiet->stopSystem();  // stopped before it ever emitted: no lines at all
+  engine.stepFrames(2);
+
+  auto lines = traceOf("particles");
+  ASSERT_EQ(lines.size(), 4u);
+  const char* ops[] = {"start", "stop", "start", "stop"};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i]["op"], ops[i]);
+    EXPECT_EQ(lines[i]["file"], "up.plist");
+    EXPECT_DOUBLE_EQ(lines[i]["x"].get<double>(), 105);
+    EXPECT_DOUBLE_EQ(lines[i]["y"].get<double>(), 106);
+  }
+}
+
+TEST_F(ParticleSystemTest, EffectsDoNotShiftTheSharedRandomDraws) {
+  Random expected = engine.random();
+  ParticleSystem* ps = ParticleSystem::create("up.plist");
+  layer->addChild(ps);
+  engine.advance(1);
+  ASSERT_GT(ps->particleCount(), 0u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.random().uniformInt(0, 1000000), expected.uniformInt(0, 1000000));
+}
+
+TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptySystemAndOneLogLine) {
+  struct Case {
+    const char* file;
+    const char* text;  // nullptr: missing
+    const char* log;
+  };
+  const Case cases[] = {
+      {"gone.plist", nullptr, "particles gone.plist: file not found or unreadable"},
+      {"junk.plist", "\x01\x02 not xml", "particles junk.plist: not valid XML"},
+      {"type.plist", "<plist><dict><key>speed</key><string>x</string></dict></plist>",
+       "particles type.plist: key 'speed': expected <real> or <integer>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.text) write(c.file, c.text);
+    trace.clear();
+    ParticleSystem* ps = ParticleSystem::create(c.file);
+    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);
+    EXPECT_EQ(traceCount({c.log}), 1);
+    EXPECT_TRUE(ps->isEmpty());
+    layer->addChild(ps);
+    ps->setDuration(1);
+    ps->resetSystem();
+    engine.stepFrames(3);
+    EXPECT_FALSE(ps->isActive());
+    EXPECT_EQ(ps->particleCount(), 0u);
+    ps->stopSystem();
+    EXPECT_TRUE(traceOf("particles").empty());
+    EXPECT_TRUE(centres().empty());
+  }
 }
 
 }  // namespace

@@ -1,15 +1,24 @@
 // Skeleton files, poses, the animation queue and slot colours.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core_fixture.h"
 #include "hop/animation_state.h"
 #include "hop/atlas.h"
+#include "hop/draw_context.h"
+#include "hop/files.h"
 #include "hop/skeleton.h"
 #include "hop/skeleton_data.h"
+#include "hop/skeleton_node.h"
 
 namespace {
 
@@ -364,6 +373,175 @@ TEST(AnimationQueue, TracksOutOfRangeAreRefused) {
   EXPECT_EQ(st.setAnimation(-1, *data->findAnimation("A"), true), nullptr);
   EXPECT_EQ(st.addAnimation(AnimationState::kMaxTracks, *data->findAnimation("A"), true, 0), nullptr);
   EXPECT_EQ(st.current(3), nullptr);
+}
+
+// --- the scene-graph node ----------------------------------------------------------------------
+
+// Keeps every vertex the scene sends to the renderer.
+struct Recorder final : Renderer {
+  std::vector<std::vector<Vertex>> calls;
+  void beginFrame(Color4B) override {}
+  void endFrame() override {}
+  void drawTriangles(const Texture*, const Vertex* v, int n, const uint16_t*, int, BlendMode) override {
+    calls.emplace_back(v, v + n);
+  }
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+  std::vector<Vertex> vertices() const {
+    std::vector<Vertex> all;
+    for (const auto& c : calls) all.insert(all.end(), c.begin(), c.end());
+    return all;
+  }
+};
+
+class SkeletonNodeTest : public hoptest::EngineFixture {
+ protected:
+  SkeletonNodeTest() {
+    static int n = 0;
+    dir_ = std::filesystem::temp_directory_path() / ("hop-skeleton-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+    std::filesystem::create_directories(dir_);
+    engine.files().setRoot(dir_.string());
+    write("rig.json", kRigJson);
+    write("rig.atlas", kRigAtlas);
+  }
+  ~SkeletonNodeTest() override { std::filesystem::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+
+  std::vector<Vertex> drawScene() {
+    Recorder rec;
+    {
+      DrawContext dc(rec);
+      engine.director().draw(dc);
+    }
+    return rec.vertices();
+  }
+
+  std::vector<nlohmann::json> traceOf(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& l : trace) {
+      auto j = nlohmann::json::parse(l);
+      if (j["kind"] == kind) out.push_back(j);
+    }
+    return out;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(SkeletonNodeTest, PlaysOnFramesAndDrawsOneQuadPerShownSlot) {
+  SkeletonNode* sk = SkeletonNode::create("rig.json", "rig.atlas", 1.0f);
+  ASSERT_FALSE(sk->isEmpty());
+  EXPECT_EQ(sk->baseName(), "rig");
+  ASSERT_NE(sk->setAnimation(1, "Short", true), nullptr);
+  sk->setScale(2);
+  sk->setPosition(100, 50);
+  layer->addChild(sk);
+  engine.stepFrames(30);
+  ASSERT_EQ(sk->currentAnimation(1), sk->findAnimation("Short"));
+  EXPECT_NEAR(sk->current(1)->trackTime(), 0.5, 1.0 / 60 + 1e-6);
+
+  sk->setOpacity(128);
+  ASSERT_TRUE(sk->setSlotAlpha("Hand", 0.5f));
+  std::vector<Vertex> v = drawScene();
+  ASSERT_EQ(v.size(), 8u);  // Body, then Hand: drawing order
+  // Body: its bone at (0, 100), the attachment 10 above it, 90 × 120; node at (100, 50) scale 2.
+  EXPECT_EQ(v[0].pos, (Vec2{10, 150}));
+  EXPECT_EQ(v[2].pos, (Vec2{190, 390}));
+  EXPECT_FLOAT_EQ(v[0].u, 0);
+  EXPECT_FLOAT_EQ(v[0].v, 120.0f / 256);  // bottom-left: the bottom of the region
+  EXPECT_FLOAT_EQ(v[2].u, 100.0f / 256);
+  EXPECT_EQ(v[0].color.a, 128);
+  EXPECT_EQ(v[4].color.a, 64);  // slot alpha × node opacity
+
+  sk->setSlotAlpha("Hand", 0);
+  EXPECT_EQ(drawScene().size(), 4u);
+}
+
+TEST_F(SkeletonNodeTest, TimeScaleAndQueueRunOnTheFrameClock) {
+  SkeletonNode* sk = SkeletonNode::create("rig.json", "rig.atlas");
+  layer->addChild(sk);
+  sk->setAnimation(1, "Wave", true);
+  sk->addAnimation(1, "Short", false, 0);
+  sk->setTimeScale(2);
+  EXPECT_FLOAT_EQ(sk->timeScale(), 2);
+  engine.advance(0.45);
+  EXPECT_EQ(sk->currentAnimation(1)->name(), "Wave");
+  engine.advance(0.1);  // Wave's loop ends at 0.5 s of frames
+  EXPECT_EQ(sk->currentAnimation(1)->name(), "Short");
+}
+
+TEST_F(SkeletonNodeTest, EverySetAndAddIsTraced) {
+  SkeletonNode* sk = SkeletonNode::create("rig.json", "rig.atlas");
+  layer->addChild(sk);
+  sk->setAnimation(1, "Wave", true);
+  sk->addAnimation(1, "Short", false, 0.25f);
+  sk->addAnimation(1, "Nope", true, 0);  // traced as asked, then refused
+  auto lines = traceOf("anim");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["op"], "set");
+  EXPECT_EQ(lines[0]["skeleton"], "rig");
+  EXPECT_EQ(lines[0]["track"], 1);
+  EXPECT_EQ(lines[0]["name"], "Wave");
+  EXPECT_EQ(lines[0]["loop"], true);
+  EXPECT_EQ(lines[1]["op"], "add");
+  EXPECT_EQ(lines[1]["loop"], false);
+  EXPECT_DOUBLE_EQ(lines[1]["delay"].get<double>(), 0.25);
+  EXPECT_EQ(lines[2]["name"], "Nope");
+}
+
+TEST_F(SkeletonNodeTest, MissingAnimationOrSlotLogsOneLineAndChangesNothing) {
+  SkeletonNode* sk = SkeletonNode::create("rig.json", "rig.atlas");
+  layer->addChild(sk);
+  sk->setAnimation(1, "Wave", true);
+  EXPECT_EQ(sk->setAnimation(1, "Nope", true), nullptr);
+  EXPECT_EQ(sk->addAnimation(1, "Nope", true, 0), nullptr);
+  EXPECT_EQ(sk->currentAnimation(1)->name(), "Wave");
+  EXPECT_EQ(sk->state().queued(1), 0u);
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "rig", "no animation 'Nope'"}), 2);  // one per call
+  EXPECT_FALSE(sk->setSlotAlpha("Nope", 0));
+  EXPECT_EQ(sk->findSlot("Nope"), nullptr);
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "rig", "no slot 'Nope'"}), 2);
+  engine.stepFrames(3);
+  EXPECT_EQ(drawScene().size(), 8u);
+}
+
+TEST_F(SkeletonNodeTest, BrokenFilesGiveAnEmptyNodeAndOneLogLine) {
+  struct Case {
+    const char* json;   // nullptr: the file is missing
+    const char* atlas;  // nullptr: the file is missing
+    const char* log;
+  };
+  const Case cases[] = {
+      {nullptr, kRigAtlas, "skeleton b.json: file not found or unreadable"},
+      {kRigJson, nullptr, "skeleton b.atlas: file not found or unreadable"},
+      {"{\"bones\": [", kRigAtlas, "skeleton b.json: not valid JSON at byte"},
+      {R"({"slots":[{"name":"s","bone":"x"}]})", kRigAtlas, "skeleton b.json: slots[0].bone: unknown bone 'x'"},
+      {kRigJson, "page p.png 8 8\nregion body 0 0 9 9\n", "skeleton b.atlas: line 2: region 'body' does not lie"},
+      {kRigJson, "page p.png 8 8\n", "skeleton b.atlas: no region 'body' for attachment 'body' of slot 'Body'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.log);
+    std::filesystem::remove(dir_ / "b.json");
+    std::filesystem::remove(dir_ / "b.atlas");
+    if (c.json) write("b.json", c.json);
+    if (c.atlas) write("b.atlas", c.atlas);
+    trace.clear();
+    SkeletonNode* sk = SkeletonNode::create("b.json", "b.atlas");
+    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);
+    EXPECT_EQ(traceCount({c.log}), 1);
+    EXPECT_TRUE(sk->isEmpty());
+    layer->addChild(sk);
+    EXPECT_EQ(sk->setAnimation(1, "Wave", true), nullptr);
+    EXPECT_EQ(sk->addAnimation(1, "Wave", true, 0), nullptr);
+    EXPECT_EQ(sk->findAnimation("Wave"), nullptr);
+    EXPECT_FALSE(sk->setSlotAlpha("Hand", 0));
+    EXPECT_EQ(sk->currentAnimation(1), nullptr);
+    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);  // an empty node says nothing more
+    engine.stepFrames(2);
+    EXPECT_TRUE(drawScene().empty());
+    sk->removeFromParent();
+  }
 }
 
 }  // namespace
