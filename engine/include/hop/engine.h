@@ -9,23 +9,23 @@
 #include <memory>
 #include <string>
 
+#include "hop/action_manager.h"
+#include "hop/audio.h"
 #include "hop/backend.h"
+#include "hop/director.h"
+#include "hop/events.h"
+#include "hop/files.h"
+#include "hop/input.h"
+#include "hop/node_pool.h"
+#include "hop/random.h"
+#include "hop/scheduler.h"
+#include "hop/store.h"
+#include "hop/texture_cache.h"
+#include "hop/trace.h"
 
 namespace hop {
 
 class Application;
-class ActionManager;
-class AudioEngine;
-class Director;
-class EventDispatcher;
-class FileLookup;
-class Input;
-class Random;
-class Scheduler;
-class Store;
-class TextureCache;
-class Trace;
-class NodePool;
 
 struct EngineConfig {
   uint32_t seed = 5489u;

@@ -1,0 +1,193 @@
+// The scene stack: run, replace, push, pop, fades, input during fades, pausing, the frame loop.
+#include <atomic>
+#include <thread>
+
+#include "core_fixture.h"
+#include "hop/application.h"
+#include "hop/events.h"
+#include "hop/input.h"
+#include "hop/null_backend.h"
+
+using namespace hop;
+
+namespace {
+
+struct NamedLayer : Layer {
+  explicit NamedLayer(const char* n) : name(n) {}
+  const char* typeName() const override { return name; }
+  const char* name;
+};
+
+class Stack : public hoptest::EngineFixture {
+ protected:
+  Scene* screen(const char* name, Node** content = nullptr) {
+    Scene* s = Scene::create();
+    Node* l = make<NamedLayer>(name);
+    s->addChild(l);
+    if (content) *content = l;
+    return s;
+  }
+  Director& dir() { return engine.director(); }
+};
+
+TEST_F(Stack, ReplaceAndFadeZeroSwitchOnTheNextStep) {
+  Scene* a = screen("AScreen");
+  dir().replaceScene(a);
+  EXPECT_EQ(dir().runningScene(), scene);
+  EXPECT_FALSE(dir().acceptsInput());
+  engine.stepFrames(1);
+  EXPECT_EQ(dir().runningScene(), a);
+  EXPECT_EQ(dir().sceneStackDepth(), 1);
+  Scene* b = screen("BScreen");
+  dir().replaceScene(b, 0);
+  engine.stepFrames(1);
+  EXPECT_EQ(dir().runningScene(), b);
+  EXPECT_FALSE(dir().isInTransition());
+  EXPECT_EQ(traceCount({"\"kind\":\"scene\"", "\"op\":\"replace\"", "\"screen\":\"AScreen\""}), 1);
+  EXPECT_EQ(traceCount({"\"op\":\"replace\"", "\"screen\":\"BScreen\"", "\"fade\":0"}), 1);
+  EXPECT_EQ(traceCount({"\"screen\":\"AScreen\"", "fade"}), 0);  // no fade, no field
+}
+
+TEST_F(Stack, AFadeTakesItsTimeWithInputOff) {
+  int touches = 0;
+  Node* content = nullptr;
+  Scene* next = screen("NextScreen", &content);
+  TouchListener l;
+  l.onBegan = [&](Touch&) { return ++touches, true; };
+  engine.events().addListener(l, content);
+  dir().replaceScene(next, 0.5f);
+  EXPECT_EQ(traceCount({"\"op\":\"replace\"", "\"fade\":0.5"}), 1);  // at the call
+  engine.stepFrames(1);
+  EXPECT_TRUE(dir().isInTransition());
+  EXPECT_EQ(dir().runningScene(), next);
+  engine.advance(0.4);
+  engine.input().touchBegan({1, 1});
+  engine.input().touchEnded({1, 1});
+  EXPECT_EQ(touches, 0);
+  EXPECT_TRUE(dir().isInTransition());
+  engine.advance(0.1);
+  EXPECT_FALSE(dir().isInTransition());
+  engine.input().touchBegan({1, 1});
+  EXPECT_EQ(touches, 1);
+}
+
+TEST_F(Stack, APushedSceneFreezesTheOneBelowUntilItIsPopped) {
+  Node* mover = Node::create();
+  layer->addChild(mover);
+  int ticks = 0;
+  mover->run(act::moveBy(1, {100, 0}));
+  mover->schedule([&] { ++ticks; }, 0.1f, "tick");
+  engine.advance(0.5);
+  EXPECT_NEAR(mover->positionX(), 50, 1e-3);
+
+  Scene* popup = screen("Popup");
+  dir().pushScene(popup, 0.5f);
+  engine.stepFrames(1);  // the switch happens after this frame's actions
+  const float atPush = mover->positionX();
+  engine.advance(2);
+  EXPECT_EQ(dir().sceneStackDepth(), 2);
+  EXPECT_EQ(mover->positionX(), atPush);
+  const int ticksAtPush = ticks;
+
+  dir().popScene();
+  EXPECT_EQ(traceCount({"\"op\":\"pop\"", "\"screen\":\"Layer\""}), 1);
+  engine.advance(0.25);
+  EXPECT_EQ(dir().runningScene(), scene);
+  EXPECT_NEAR(mover->positionX(), atPush + 100 * 14.0f / 60, 1e-3);  // 15 frames, the first switches
+  EXPECT_GT(ticks, ticksAtPush);
+  engine.advance(1);
+  EXPECT_FLOAT_EQ(mover->positionX(), 100);
+}
+
+TEST_F(Stack, PoppingTheLastSceneIsIgnored) {
+  dir().popScene();
+  engine.stepFrames(2);
+  EXPECT_EQ(dir().runningScene(), scene);
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "popScene"}), 1);
+  EXPECT_EQ(traceCount({"\"kind\":\"scene\"", "\"op\":\"pop\""}), 0);
+}
+
+TEST_F(Stack, DrawingDuringAFadeShowsOneSceneAndTheBlackCover) {
+  auto& r = static_cast<NullBackend&>(engine.backend()).nullRenderer();
+  dir().replaceScene(screen("Next"), 1);
+  engine.stepFrames(1);
+  EXPECT_EQ(r.frameQuads, 0);  // the cover starts clear; both layers are empty
+  engine.advance(0.25);
+  EXPECT_EQ(r.frameQuads, 1);
+  engine.advance(1);
+  EXPECT_EQ(r.frameQuads, 0);
+}
+
+TEST_F(Stack, PostIsSafeFromOtherThreads) {
+  std::atomic<int> ran{0};
+  std::thread::id where;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 250; ++i) dir().post([&] { ++ran; where = std::this_thread::get_id(); });
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(ran, 0);
+  engine.stepFrames(1);
+  EXPECT_EQ(ran, 1000);
+  EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+TEST_F(Stack, PauseStopsTheGameClockAndEndStopsTheLoop) {
+  Node* n = Node::create();
+  layer->addChild(n);
+  n->run(act::moveBy(1, {60, 0}));
+  dir().pause();
+  engine.stepFrames(30);
+  EXPECT_EQ(n->positionX(), 0);
+  EXPECT_EQ(dir().time(), 0);
+  dir().resume();
+  engine.stepFrames(30);
+  EXPECT_NEAR(n->positionX(), 30, 1e-3);
+}
+
+struct CountingApp : Application {
+  bool applicationDidFinishLaunching() override {
+    engine()->director().setAnimationInterval(1.0f / 60);
+    Scene* s = Scene::create();
+    s->schedule([] { engine()->director().end(); }, 1.0f, "quit");
+    engine()->director().runWithScene(s);
+    return true;
+  }
+  void applicationDidEnterBackground() override { engine()->director().pause(); }
+  void applicationWillEnterForeground() override { engine()->director().resume(); }
+};
+
+TEST(Loop, RunsFixedStepsUntilTheDirectorEnds) {
+  Engine e;
+  CountingApp app;
+  EXPECT_EQ(e.run(app), 0);
+  EXPECT_EQ(e.director().frame(), 60u);
+  EXPECT_EQ(app.targetPlatform(), Platform::android);
+  e.enterBackground();
+  EXPECT_TRUE(e.director().isPaused());
+  e.enterForeground();
+  EXPECT_FALSE(e.director().isPaused());
+}
+
+TEST_F(Stack, DumpListsTheRunningSceneInDrawingOrder) {
+  Node* a = Node::create();
+  layer->addChild(a, 2);
+  a->setTag(9);
+  a->setPosition(10, 20);
+  Node* b = Node::create();
+  layer->addChild(b, -1);
+  engine.dumpScene();
+  ASSERT_EQ(traceCount({"\"kind\":\"dump\""}), 4);
+  std::vector<std::string> dumps;
+  for (const auto& l : trace)
+    if (l.find("\"kind\":\"dump\"") != std::string::npos) dumps.push_back(l);
+  EXPECT_NE(dumps[0].find("\"type\":\"Scene\""), std::string::npos);
+  EXPECT_NE(dumps[1].find("\"z\":-1"), std::string::npos);  // drawn before its parent
+  EXPECT_NE(dumps[2].find("\"type\":\"Layer\""), std::string::npos);
+  EXPECT_NE(dumps[3].find("\"x\":10"), std::string::npos);
+  EXPECT_NE(dumps[3].find("\"tag\":9"), std::string::npos);
+  EXPECT_NE(dumps[3].find("\"depth\":2"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Timers: order, catch-up after long frames, once-after-0, unscheduling inside a call, pausing.
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "hop/scheduler.h"
+
+using namespace hop;
+
+namespace {
+
+class Timers : public hoptest::EngineFixture {
+ protected:
+  Node* add() {
+    Node* n = Node::create();
+    layer->addChild(n);
+    return n;
+  }
+  void step(float dt) { engine.director().step(dt); }
+  std::vector<std::string> log;
+};
+
+TEST_F(Timers, RunInTheOrderScheduledAndCatchUpAfterLongFrames) {
+  Node* a = add();
+  Node* b = add();
+  b->schedule([&] { log.push_back("b"); }, 0.1f, "tick");
+  a->schedule([&] { log.push_back("a"); }, 0.25f, "tick");
+  b->schedule([&] { log.push_back("b2"); }, 0, "every");
+  step(0.35f);  // b three times, a once, b2 once
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "b", "b", "a", "b2"}));
+  log.clear();
+  step(0.05f);  // 0.40: b's fourth tick
+  step(0.1f);   // 0.50: b's fifth and a's second
+  EXPECT_EQ(log, (std::vector<std::string>{"b", "b2", "b", "a", "b2"}));
+  EXPECT_TRUE(a->isScheduled("tick"));
+  a->unschedule("tick");
+  EXPECT_FALSE(a->isScheduled("tick"));
+  EXPECT_TRUE(b->isScheduled("tick"));
+}
+
+TEST_F(Timers, OnceAfterZeroFiresOnTheNextFrame) {
+  Node* n = add();
+  int outer = 0, inner = 0;
+  n->scheduleOnce([&] {
+    ++outer;
+    n->scheduleOnce([&] { ++inner; }, 0, "inner");
+  }, 0, "outer");
+  engine.stepFrames(1);
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(inner, 0);  // scheduled during the frame: waits for the next one
+  engine.stepFrames(1);
+  EXPECT_EQ(inner, 1);
+  engine.stepFrames(5);
+  EXPECT_EQ(outer, 1);
+  EXPECT_FALSE(n->isScheduled("outer"));
+  n->scheduleOnce([&] { ++outer; }, 0.5f, "later");
+  engine.stepFrames(29);
+  EXPECT_EQ(outer, 1);
+  engine.stepFrames(1);  // 30 frames of 1/60 s
+  EXPECT_EQ(outer, 2);
+}
+
+TEST_F(Timers, ATimerMayUnscheduleItselfAndOthersInsideItsCall) {
+  Node* a = add();
+  Node* b = add();
+  int self = 0, victim = 0, all = 0;
+  a->schedule([&] {
+    ++self;
+    a->unschedule("self");
+    b->unschedule("victim");
+  }, 0.1f, "self");
+  b->schedule([&] { ++victim; }, 0.1f, "victim");
+  b->schedule([&] {
+    ++all;
+    b->unscheduleAllCallbacks();
+  }, 0.1f, "all");
+  b->schedule([&] { ++victim; }, 0.1f, "after");
+  step(1.0f);  // ten ticks owed to each, but each stops at its first call
+  EXPECT_EQ(self, 1);
+  EXPECT_EQ(victim, 0);
+  EXPECT_EQ(all, 1);
+  step(1.0f);
+  EXPECT_EQ(self + victim + all, 2);
+  EXPECT_EQ(engine.scheduler().size(), 0u);
+}
+
+TEST_F(Timers, ReschedulingAKeyChangesItInPlace) {
+  Node* n = add();
+  int calls = 0;
+  n->schedule([&] {
+    ++calls;
+    n->schedule([&] { calls += 100; }, 0.5f, "k");  // replaced while it runs
+  }, 0.1f, "k");
+  step(0.1f);
+  EXPECT_EQ(calls, 1);
+  step(0.4f);
+  EXPECT_EQ(calls, 1);
+  step(0.1f);
+  EXPECT_EQ(calls, 101);
+}
+
+TEST_F(Timers, PausedNodesStandStillAndGoOnWhereTheyStopped) {
+  Node* n = add();
+  int calls = 0;
+  n->schedule([&] { ++calls; }, 1.0f, "k");
+  step(0.75f);
+  scene->setPaused(true);
+  step(5);
+  EXPECT_EQ(calls, 0);
+  scene->setPaused(false);
+  step(0.25f);
+  EXPECT_EQ(calls, 1);
+}
+
+struct Probe : Node {
+  std::vector<float>* seen = nullptr;
+  void update(float dt) override { seen->push_back(positionX() + dt); }
+};
+
+TEST_F(Timers, FrameUpdatesRunAfterTheActions) {
+  std::vector<float> seen;
+  auto* p = make<Probe>();
+  p->seen = &seen;
+  layer->addChild(p);
+  p->enableFrameUpdate();
+  p->run(act::moveBy(1, {100, 0}));
+  step(0.5f);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FLOAT_EQ(seen[0], 50.5f);
+  p->disableFrameUpdate();
+  step(0.5f);
+  EXPECT_EQ(seen.size(), 1u);
+}
+
+}  // namespace
