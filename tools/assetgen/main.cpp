@@ -126,7 +126,8 @@ int generate(const Manifest& m, const Options& o) {
   std::set<std::string> now(files.begin(), files.end());
   std::ifstream old(listPath);
   for (std::string line; std::getline(old, line);)
-    if (!line.empty() && !now.count(line)) fs::remove(o.out + "/" + line);
+    if (!line.empty() && !now.count(line) && line.find("..") == std::string::npos && line.front() != '/')
+      fs::remove(o.out + "/" + line);
   std::ofstream list(listPath, std::ios::binary);
   for (const auto& f : files) list << f << "\n";
   if (!list) {
