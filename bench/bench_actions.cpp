@@ -1,0 +1,114 @@
+// 10,000 sprites, each running a forever sequence of move, scale and fade: one frame of the action
+// pass, against a hand-written loop that animates the same fields of plain structs.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bench_figures.h"
+#include "hop/engine.h"
+#include "hop/scene.h"
+#include "hop/sprite.h"
+
+namespace {
+
+constexpr int kSprites = 10000;
+constexpr float kDt = 1.0f / 60;
+constexpr float kSeg = 0.5f;
+
+hop::act::Action loop() {
+  using namespace hop;
+  return act::forever(act::seq(act::moveBy(kSeg, {40, 0}), act::scaleTo(kSeg, 1.5f),
+                               act::fadeTo(kSeg, 80), act::moveBy(kSeg, {-40, 0}),
+                               act::scaleTo(kSeg, 1.0f), act::fadeTo(kSeg, 255)));
+}
+
+void BM_ActionsFrame(benchmark::State& state) {
+  hop::Engine engine;
+  hop::Scene* scene = hop::Scene::create();
+  engine.director().runWithScene(scene);
+  const hop::act::Action a = loop();
+  for (int i = 0; i < kSprites; ++i) {
+    hop::Sprite* s = hop::Sprite::create();
+    s->setPosition(static_cast<float>(i % 768), static_cast<float>(i / 768));
+    scene->addChild(s);
+    s->run(a);
+  }
+  uint64_t frame = 1;
+  for (auto _ : state) {
+    engine.actions().update(kDt, ++frame);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
+
+// The same animation written by hand: a phase, its elapsed time and the start values per sprite.
+struct Plain {
+  float x = 0, y = 0, sx = 1, sy = 1;
+  uint8_t opacity = 255;
+  int phase = 0;
+  double elapsed = 0;
+  float startX = 0, startScale = 1, startOpacity = 255;
+};
+
+void startPhase(Plain& p) {
+  p.startX = p.x;
+  p.startScale = p.sx;
+  p.startOpacity = p.opacity;
+}
+
+void BM_PlainLoopFrame(benchmark::State& state) {
+  std::vector<Plain> items(kSprites);
+  for (int i = 0; i < kSprites; ++i) {
+    items[i].x = static_cast<float>(i % 768);
+    items[i].y = static_cast<float>(i / 768);
+    startPhase(items[i]);
+  }
+  for (auto _ : state) {
+    for (Plain& p : items) {
+      p.elapsed += kDt;
+      while (p.elapsed >= kSeg) {  // finish the phase and move on with the leftover
+        p.elapsed -= kSeg;
+        switch (p.phase) {
+          case 0: p.x = p.startX + 40; break;
+          case 1: p.sx = p.sy = 1.5f; break;
+          case 2: p.opacity = 80; break;
+          case 3: p.x = p.startX - 40; break;
+          case 4: p.sx = p.sy = 1.0f; break;
+          case 5: p.opacity = 255; break;
+        }
+        p.phase = (p.phase + 1) % 6;
+        startPhase(p);
+      }
+      const float t = static_cast<float>(p.elapsed / kSeg);
+      switch (p.phase) {
+        case 0: p.x = p.startX + 40 * t; break;
+        case 1: p.sx = p.sy = p.startScale + (1.5f - p.startScale) * t; break;
+        case 2: p.opacity = static_cast<uint8_t>(std::lround(p.startOpacity + (80 - p.startOpacity) * t)); break;
+        case 3: p.x = p.startX - 40 * t; break;
+        case 4: p.sx = p.sy = p.startScale + (1.0f - p.startScale) * t; break;
+        case 5: p.opacity = static_cast<uint8_t>(std::lround(p.startOpacity + (255 - p.startOpacity) * t)); break;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(items.data());
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  hopbench::Recorder rec;
+  benchmark::RunSpecifiedBenchmarks(&rec);
+  const double hop = rec.time("BM_ActionsFrame");
+  const double plain = rec.time("BM_PlainLoopFrame");
+  if (hop > 0 && plain > 0) {
+    hopbench::figure("actions_vs_plain_loop", hop / plain, "x");
+    hopbench::figure("actions_frame_10000_sprites", hop / 1000, "ms");
+  }
+  benchmark::Shutdown();
+  return 0;
+}
