@@ -61,17 +61,39 @@ constexpr uint8_t kStarted = 1, kDone = 2, kDisturbed = 4, kIsSprite = 8;
 // One running action: the program, its target and the states, in a single allocation.
 struct RunningAction {
   std::shared_ptr<const ActionProgram> program;
+  const Op* ops = nullptr;  // program's, kept at hand
+  const ActionProgram* prog = nullptr;
   Node* target = nullptr;
   double elapsed = 0;
   uint32_t epoch = 0;  // the target's action epoch when started
   uint32_t opCount = 0;
   bool cancelled = false;  // stopped on its own (by tag)
+  // The interval step under way and the time it started, when only plain sequences and loops
+  // lead to it: a frame inside that step then touches nothing else.
+  uint32_t fastLeaf = 0;  // 0: none (the root is never a leaf worth it)
+  double fastBase = 0;
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 
   static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target);
   static void destroy(RunningAction* r);
   // Advances by dt; true when the action has finished (or was stopped while it ran).
-  bool step(double dt);
+  bool step(double dt) {
+    elapsed += dt;
+    if (fastLeaf != 0) {
+      const double local = elapsed - fastBase;
+      // Float sums of frame times land a hair short of round durations: 1e-6 counts as there.
+      if (local < static_cast<double>(ops[fastLeaf].duration) - 1e-6) {
+        stepLeaf(local);
+        return false;
+      }
+    }
+    return stepAll();
+  }
+
+ private:
+  void stepLeaf(double local);
+  bool stepAll();
+  void findFastLeaf();
 };
 
 }  // namespace hop::detail

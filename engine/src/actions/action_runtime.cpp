@@ -242,7 +242,7 @@ void Stepper::apply(const Op& op, OpState& s, float e, bool finished) {
     }
     case OpKind::fadeTo: {
       const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
-      n.setOpacity(finished ? op.n : static_cast<int>(std::lround(v)));
+      n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
       return;
     }
     case OpKind::animate: {
@@ -271,6 +271,8 @@ RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node*
   const auto count = static_cast<uint32_t>(p->ops.size());
   void* mem = ::operator new(sizeof(RunningAction) + sizeof(OpState) * count);
   auto* r = new (mem) RunningAction();
+  r->ops = p->ops.data();
+  r->prog = p.get();
   r->program = std::move(p);
   r->target = target;
   r->epoch = target->actionEpoch();
@@ -285,11 +287,43 @@ void RunningAction::destroy(RunningAction* r) {
   ::operator delete(r);
 }
 
-bool RunningAction::step(double dt) {
-  elapsed += dt;
-  Stepper s{program->ops.data(), states(), program.get(), target, this};
+void RunningAction::findFastLeaf() {
+  fastLeaf = 0;
+  OpState* st = states();
+  uint32_t i = 0;
+  double base = 0;
+  while (isComposite(ops[i].kind)) {
+    const Op& op = ops[i];
+    const OpState& s = st[i];
+    if (!op.ease.linear() || !(s.flags & kStarted) || (s.flags & kDone)) return;
+    if (op.kind == OpKind::seq) {
+      base += s.base;
+      i = s.cur;
+    } else if (op.kind == OpKind::forever || op.kind == OpKind::repeat) {
+      if (!(ops[i + 1].duration > 0)) return;
+      base += s.base;
+      i = i + 1;
+    } else {
+      return;  // spawn and speed: the general path
+    }
+  }
+  const OpState& leaf = st[i];
+  if (isInstant(ops[i].kind) || !(leaf.flags & kStarted) || (leaf.flags & kDone)) return;
+  fastLeaf = i;
+  fastBase = base;
+}
+
+void RunningAction::stepLeaf(double local) {
+  Stepper s{ops, states(), prog, target, this};
+  s.seek(fastLeaf, local);
+}
+
+bool RunningAction::stepAll() {
+  Stepper s{ops, states(), prog, target, this};
   s.seek(0, elapsed);
-  return s.stopped() || s.done(0);
+  if (s.stopped() || s.done(0)) return true;
+  findFastLeaf();
+  return false;
 }
 
 }  // namespace hop::detail
