@@ -42,6 +42,20 @@ struct Rgb {
   int r, g, b;
 };
 
+// Mesa's GL libraries leak a little each time SDL unloads them with the last GL window, which
+// the leak checker then reports from unknown modules. One tiny GL window kept for the whole run
+// keeps them loaded.
+class KeepGlLoaded final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* w = SDL_CreateWindow("keep", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (w) SDL_CreateRenderer(w, -1, 0);
+  }
+};
+const auto* const kKeepGlLoaded = ::testing::AddGlobalTestEnvironment(new KeepGlLoaded);
+
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 6) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance) {
