@@ -37,8 +37,8 @@ void StatsOverlay::frameDone(double seconds, int drawCalls, int triangles) {
   ++frames_;
   drawCalls_ = drawCalls;
   triangles_ = triangles;
-  // The rates change twice a second so that they stay readable.
-  if (accumulated_ >= 0.5) {
+  // The rates change twice a second so that they stay readable; the first ones show at once.
+  if (accumulated_ >= 0.5 || (fps_ == 0 && frames_ >= 10 && accumulated_ > 0)) {
     fps_ = frames_ / accumulated_;
     ms_ = accumulated_ * 1000.0 / frames_;
     accumulated_ = 0;
