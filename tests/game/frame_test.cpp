@@ -234,8 +234,9 @@ TEST(ScreenFrame, NextStoresTheSuccessorAndOpensTheLevelCompleteScreen) {
   g.game->tapNode(level->nextButton);
   EXPECT_EQ(LEVEL_NO, 4);
   EXPECT_EQ(level->nextButton->opacity(), 254);
-  g.game->advance(1.0);
+  g.game->advance(0.4);  // the level is still there, fading out
   EXPECT_EQ(level->nextButton->opacity(), 254);  // not re-armed
+  g.game->advance(0.6);  // from here on the level may be gone
   bool replaced = false;
   for (const auto& line : g.game->trace("scene"))
     replaced = replaced || (line.value("op", "") == "replace" && line.value("screen", "") == "LoadingScreen_Complete" &&

@@ -58,6 +58,14 @@ TEST(LoadingScreenStart, BarSlidesInThenFillsOnePercentEvery600msWithoutAnInters
   game.advance(0.2);
   EXPECT_EQ(game.runningScreenName(), "MainScreen");
   EXPECT_EQ(game.bridgeCount("AppOpenMethod"), 1);
+  // Run first, then replaced without a transition.
+  const auto scenes = game.trace("scene");
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0].value("op", ""), "run");
+  EXPECT_EQ(scenes[0].value("screen", ""), "LoadingScreenStart");
+  EXPECT_EQ(scenes[1].value("op", ""), "replace");
+  EXPECT_EQ(scenes[1].value("screen", ""), "MainScreen");
+  EXPECT_FALSE(scenes[1].contains("fade"));
   // The interstitial was asked about once a second the whole time.
   EXPECT_NEAR(game.bridgeCount("isLoadinterstitialAd"), 60, 1);
 }
