@@ -4,8 +4,13 @@
 
 #include "hop/log.h"
 #include "hop/scene.h"
+#include "menus/ad_popup.h"
+#include "menus/char_selection.h"
+#include "menus/level_screen.h"
+#include "menus/loading_screen_complete.h"
 #include "menus/loading_screen_start.h"
 #include "menus/main_screen.h"
+#include "menus/play_area_new_screen.h"
 
 namespace {
 struct ScreenRow {
@@ -18,11 +23,11 @@ struct ScreenRow {
 constexpr ScreenRow kScreens[] = {
     {Screen::LoadingScreenStart, "LoadingScreenStart", &LoadingScreenStart::createScene},
     {Screen::MainScreen, "MainScreen", &MainScreen::createScene},
-    {Screen::CharSelection, "CharSelection", nullptr},
-    {Screen::LevelScreen, "LevelScreen", nullptr},
-    {Screen::LoadingScreen_Complete, "LoadingScreen_Complete", nullptr},
-    {Screen::Ad_Popup, "Ad_Popup", nullptr},
-    {Screen::PlayArea_NewScreen, "PlayArea_NewScreen", nullptr},
+    {Screen::CharSelection, "CharSelection", &CharSelection::createScene},
+    {Screen::LevelScreen, "LevelScreen", &LevelScreen::createScene},
+    {Screen::LoadingScreen_Complete, "LoadingScreen_Complete", &LoadingScreen_Complete::createScene},
+    {Screen::Ad_Popup, "Ad_Popup", &Ad_Popup::createScene},
+    {Screen::PlayArea_NewScreen, "PlayArea_NewScreen", &PlayArea_NewScreen::createScene},
 };
 
 const ScreenRow* find(Screen screen) {
