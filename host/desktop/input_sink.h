@@ -1,0 +1,15 @@
+#pragma once
+// Where injected input goes: the script player and the autoplay player touch the screen through
+// this, so that input meets the host's ad overlays first, exactly as a finger would.
+#include "hop/math.h"
+
+class InputSink {
+ public:
+  virtual ~InputSink() = default;
+  // Design points of the screen, origin bottom-left.
+  virtual void touchBegan(hop::Vec2 p) = 0;
+  virtual void touchMoved(hop::Vec2 p) = 0;
+  virtual void touchEnded(hop::Vec2 p) = 0;
+  // Press and release of the back key.
+  virtual void back() = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+// Wraps the real backend so that the desktop host can draw over each finished frame (before it
+// is shown or saved) and look at input before the backend delivers it to the game.
+#include <functional>
+#include <memory>
+
+#include "hop/backend.h"
+#include "hop/renderer.h"
+
+namespace hop {
+class DrawContext;
+}
+
+class OverlayBackend final : public hop::Backend {
+ public:
+  // Called at the end of every frame's drawing, after the scene.
+  using DrawHook = std::function<void(hop::DrawContext&)>;
+  // Called before the wrapped backend polls its events.
+  using PollHook = std::function<void(hop::Engine&)>;
+
+  explicit OverlayBackend(std::unique_ptr<hop::Backend> inner);
+  ~OverlayBackend() override;
+
+  void setDrawHook(DrawHook hook) { renderer_.hook = std::move(hook); }
+  void setPollHook(PollHook hook) { pollHook_ = std::move(hook); }
+  hop::Backend& inner() { return *inner_; }
+
+  hop::Renderer& renderer() override { return renderer_; }
+  hop::AudioDevice* audioDevice() override { return inner_->audioDevice(); }
+  void pollEvents(hop::Engine& engine) override;
+  hop::Size windowPixelSize() const override { return inner_->windowPixelSize(); }
+  hop::Platform platform() const override { return inner_->platform(); }
+  bool openURL(const std::string& url) override { return inner_->openURL(url); }
+  void present() override { inner_->present(); }
+  float fixedStep() const override { return inner_->fixedStep(); }
+  float waitFrame(float interval) override { return inner_->waitFrame(interval); }
+  bool screenshot(const std::string& path) override { return inner_->screenshot(path); }
+
+ private:
+  struct HookedRenderer final : hop::Renderer {
+    hop::Renderer* inner = nullptr;
+    DrawHook hook;
+    void beginFrame(hop::Color4B clear) override { inner->beginFrame(clear); }
+    void endFrame() override;
+    void drawTriangles(const hop::Texture* texture, const hop::Vertex* verts, int vertexCount,
+                       const uint16_t* indices, int indexCount, hop::BlendMode blend) override {
+      inner->drawTriangles(texture, verts, vertexCount, indices, indexCount, blend);
+    }
+    void pushClip(const hop::Rect& world) override { inner->pushClip(world); }
+    void popClip() override { inner->popClip(); }
+  };
+
+  std::unique_ptr<hop::Backend> inner_;
+  HookedRenderer renderer_;
+  PollHook pollHook_;
+};

@@ -1,0 +1,258 @@
+#include "run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/app_delegate.h"
+#include "autoplay_hook.h"
+#include "desktop_host.h"
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/log.h"
+#include "hop/null_backend.h"
+#include "hop/sdl_backend.h"
+#include "hop/trace.h"
+#include "input_router.h"
+#include "overlay_backend.h"
+#include "recording/recording_host.h"
+#include "recording_control.h"
+#include "screenshot_taker.h"
+#include "script_player.h"
+#include "sdl_host_input.h"
+#include "user_paths.h"
+
+namespace {
+
+int usageError(const std::string& text) {
+  std::fprintf(stderr, "bunny-care: %s\n", text.c_str());
+  return 2;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return !in.bad();
+}
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER");
+}
+
+std::unique_ptr<hop::SdlBackend> makeSdlBackend(const Options& o, bool offscreen) {
+  hop::SdlOptions s;
+  s.width = o.windowWidth;
+  s.height = o.windowHeight;
+  s.title = "Bunny Care";
+  s.platform = o.platform;
+  if (offscreen) {
+    // No display and nobody listening: fixed steps as fast as the renderer goes, no sound device.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    s.offscreen = true;
+    s.audio = false;
+    s.fixedStep = 1.0f / 60;
+  }
+  return hop::SdlBackend::create(s);
+}
+
+// Everything the run needs, built in order and torn down in reverse (the host before the engine).
+struct Run {
+  const Options& o;
+  std::vector<ScriptCommand> script;
+  std::string assets, store;
+  std::unique_ptr<Autoplay> autoplay;
+  OverlayBackend* overlay = nullptr;
+  hop::SdlBackend* sdl = nullptr;
+  std::unique_ptr<hop::Engine> engine;
+  std::unique_ptr<RecordingHost> recording;
+  std::unique_ptr<DesktopHost> desktop;
+  std::unique_ptr<AdControl> recordingControl;
+  std::unique_ptr<InputRouter> router;
+  std::unique_ptr<ScreenshotTaker> shots;
+
+  explicit Run(const Options& options) : o(options) {}
+  ~Run() {
+    if (overlay) {
+      overlay->setDrawHook({});
+      overlay->setPollHook({});
+    }
+    if (engine) engine->trace().setCallback({});
+    setHostBridge(nullptr);
+    router.reset();
+    desktop.reset();
+    recordingControl.reset();
+    recording.reset();
+    engine.reset();
+  }
+
+  // Checks and reads what the command line names; an error text when something is wrong.
+  std::string prepare();
+  // Backend, engine, host; an error text when they cannot be had.
+  std::string start();
+  int loop();
+};
+
+std::string Run::prepare() {
+  if (!o.assetsDir.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.assetsDir, ec)) return "--assets: no folder '" + o.assetsDir + "'";
+    assets = o.assetsDir;
+  } else {
+    assets = defaultAssetsDir();
+    if (assets.empty()) return "no asset pack found next to this binary; give one with --assets DIR";
+  }
+  std::string error;
+  if (!o.storePath.empty()) {
+    if (!makeParentFolder(o.storePath, &error)) return "--store: " + error;
+    store = o.storePath;
+  } else {
+    store = defaultStorePath(&error);
+    if (store.empty()) return error;
+  }
+  if (!o.scriptPath.empty()) {
+    std::string text;
+    if (!readFile(o.scriptPath, text)) return "--script: cannot read '" + o.scriptPath + "'";
+    ParsedScript parsed = parseScript(text);
+    if (!parsed.error.empty()) return "script " + o.scriptPath + ": " + parsed.error;
+    script = std::move(parsed.commands);
+  }
+  if (!o.screenshotsDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.screenshotsDir, ec);
+    if (!std::filesystem::is_directory(o.screenshotsDir, ec))
+      return "--screenshots: cannot create the folder '" + o.screenshotsDir + "'";
+  }
+  if (o.autoplay) {
+#ifdef BUNNY_HAVE_AUTOPLAY
+    autoplay = makeAutoplay(o.autoplayLevels, &error);
+    if (!autoplay) return "--autoplay: " + error;
+#else
+    return "--autoplay is not part of this build";
+#endif
+  }
+  return {};
+}
+
+std::string Run::start() {
+  std::unique_ptr<hop::Backend> backend;
+  if (o.mode == RunMode::headless) {
+    backend = std::make_unique<hop::NullBackend>(
+        o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)});
+  } else {
+    std::unique_ptr<hop::SdlBackend> s;
+    bool offscreen = o.mode == RunMode::offscreen;
+    if (!offscreen && !hasDisplay()) {
+      std::fprintf(stderr, "bunny-care: no display; running offscreen instead of in a window\n");
+      offscreen = true;
+    }
+    s = makeSdlBackend(o, offscreen);
+    if (!s && !offscreen) {
+      std::fprintf(stderr, "bunny-care: no window could be opened; running offscreen instead\n");
+      s = makeSdlBackend(o, true);
+    }
+    if (!s) return "SDL could not start (see the line above)";
+    sdl = s.get();
+    auto wrapped = std::make_unique<OverlayBackend>(std::move(s));
+    overlay = wrapped.get();
+    backend = std::move(wrapped);
+  }
+
+  hop::EngineConfig config;
+  config.seed = o.seed;
+  if (!o.seedGiven && o.mode == RunMode::window && sdl && !sdl->offscreen())
+    config.seed = std::random_device{}();  // a player gets a new game each time
+  config.storePath = store;
+  config.assetsDir = assets;
+  config.backend = std::move(backend);
+  engine = std::make_unique<hop::Engine>(std::move(config));
+  if (!o.tracePath.empty() && !engine->trace().open(o.tracePath))
+    return "--trace: cannot write '" + o.tracePath + "'";
+
+  if (o.mode == RunMode::headless) {
+    recording = std::make_unique<RecordingHost>(o.ads);
+    recording->attach(*engine);
+    recordingControl = std::make_unique<RecordingControl>(*recording);
+    setHostBridge(recording.get());
+  } else {
+    desktop = std::make_unique<DesktopHost>(*engine, o.ads);
+    setHostBridge(desktop.get());
+  }
+  router = std::make_unique<InputRouter>(*engine, desktop.get());
+  if (overlay) {
+    DesktopHost* host = desktop.get();
+    InputRouter* r = router.get();
+    SDL_Window* window = sdl->sdlWindow();
+    overlay->setDrawHook([host](hop::DrawContext& dc) { host->drawOverlay(dc); });
+    overlay->setPollHook([window, r](hop::Engine& e) {
+      const hop::Size d = e.director().designResolution();
+      takeHostInput(window, d.width, d.height, *r);
+    });
+  }
+  if (!o.screenshotsDir.empty()) {
+    shots = std::make_unique<ScreenshotTaker>(o.screenshotsDir);
+    ScreenshotTaker* taker = shots.get();
+    engine->trace().setCallback([taker](const std::string& line) { taker->onTraceLine(line); });
+  }
+  return {};
+}
+
+int Run::loop() {
+  hop::Engine& e = *engine;
+  hop::Director& d = e.director();
+  AppDelegate app;
+  if (!e.launch(app)) {
+    std::fprintf(stderr, "bunny-care: the game did not start\n");
+    return 1;
+  }
+  if (o.stats) d.setDisplayStats(true);  // the launch switches it off
+  AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recordingControl;
+  ScriptPlayer player(std::move(script), ads);
+
+  while (!d.hasEnded()) {
+    if (o.seconds && d.time() >= *o.seconds - 1e-9) break;
+    const float dt = e.backend().waitFrame(d.animationInterval());
+    e.backend().pollEvents(e);
+    if (d.hasEnded()) break;
+    if (desktop) desktop->frame();
+    player.frame(e, *router);
+    if (autoplay) {
+      autoplay->frame(e, *router);
+      if (autoplay->finished()) break;
+    }
+    if (d.hasEnded()) break;
+    d.step(dt);
+    e.backend().present();
+    if (shots) shots->afterFrame(e);
+  }
+  e.trace().flush();
+
+  int code = 0;
+  if (autoplay && autoplay->finished()) code = autoplay->exitCode();
+  if (player.failures() > 0) {
+    std::fprintf(stderr, "bunny-care: %d script command(s) could not be carried out\n", player.failures());
+    code = code ? code : 1;
+  }
+  if (shots && shots->failed() > 0) code = code ? code : 1;
+  return code;
+}
+
+}  // namespace
+
+int runGame(const Options& options) {
+  Run run(options);
+  if (std::string error = run.prepare(); !error.empty()) return usageError(error);
+  if (std::string error = run.start(); !error.empty()) {
+    std::fprintf(stderr, "bunny-care: %s\n", error.c_str());
+    return error.rfind("--", 0) == 0 ? 2 : 1;
+  }
+  return run.loop();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The --script file: one timed command per line.
+//
+//   # comment
+//   at 8 tap 384 300
+//   at 9.5 drag 600 400 100 400 0.3
+//   at 12 tapnode ZNV_280721_MSPlayBtn.png
+//   at 15 dragnode "Some Picture.png"#1 384 200 0.5
+//   at 20 reward earned
+//
+// Times are game seconds from launch; coordinates are design points of the screen (origin
+// bottom-left), where a finger would touch. Words may be put in double quotes to hold blanks.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recording/ad_mode.h"
+
+// A node of the running scene by what it shows: the INDEX-th visible node, in drawing order from
+// 0, whose picture or skeleton base name is `picture`.
+struct NodeRef {
+  std::string picture;
+  int index = 0;
+};
+
+struct ScriptCommand {
+  enum class Op {
+    tap, drag, press, move, release,
+    tapnode, dragnode,
+    back,
+    reward, interstitial, banner, icon, ads,
+    dump, screenshot, quit,
+  };
+  enum class Reward { loaded, failed, earned };
+
+  int line = 0;  // in the script file, from 1
+  double at = 0;
+  Op op = Op::tap;
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // tap/press/move/release use x1, y1
+  double seconds = 0;                    // drag and dragnode
+  NodeRef node, node2;                   // tapnode, dragnode
+  bool toNode = false;                   // dragnode ends on node2 rather than (x2, y2)
+  Reward reward = Reward::loaded;
+  bool ready = false;  // interstitial, icon
+  int height = 0;      // banner, pixels
+  AdMode ads = AdMode::ready;
+  std::string file;    // screenshot
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;  // in file order
+  std::string error;                    // "line N: ..." when a line is malformed
+};
+
+ParsedScript parseScript(std::string_view text);
+
+// A short text of the command for messages, e.g. "line 3 (tapnode X.png #0)".
+std::string describe(const ScriptCommand& c);

@@ -1,0 +1,43 @@
+#include "sdl_host_input.h"
+
+#include <SDL.h>
+
+#include "input_router.h"
+
+namespace {
+
+bool isBackKey(SDL_Keycode key) {
+  return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+}
+
+}  // namespace
+
+void takeHostInput(SDL_Window* window, float designWidth, float designHeight, InputRouter& router) {
+  if (!window || !router.hostTakesInput()) return;
+  SDL_PumpEvents();
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return;
+  auto toDesign = [&](int x, int y) {
+    return hop::Vec2{x * designWidth / ww, (wh - y) * designHeight / wh};
+  };
+  SDL_Event events[64];
+  int n = 0;
+  while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL)) > 0) {
+    for (int i = 0; i < n; ++i) {
+      const SDL_Event& e = events[i];
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
+        router.touchBegan(toDesign(e.button.x, e.button.y));
+      else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+        router.touchEnded(toDesign(e.button.x, e.button.y));
+      else if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK))
+        router.touchMoved(toDesign(e.motion.x, e.motion.y));
+    }
+  }
+  // Touch-screen fingers arrive as mouse events too; their own events are dropped.
+  SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
+  while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
+    for (int i = 0; i < n; ++i)
+      if (events[i].type == SDL_KEYUP && isBackKey(events[i].key.keysym.sym)) router.back();
+  }
+}
