@@ -76,9 +76,8 @@ TEST(CharSelection, FreeCharacterOpensTheLevelMap) {
   GameHarness game;
   CharSelection* s = readyOnPage(game, 1);
   const std::size_t from = game.bridgeCalls().size();
-  game.tapNode(s->characterButtons[1]);
+  game.tapNode(s->characterButtons[1]);  // the selection is gone after this frame
   EXPECT_EQ(CHARACTER_NO, 1);
-  EXPECT_FALSE(s->characterPages->isEnabled());
   EXPECT_EQ(adCallsSince(game, from).at(0), "hideIconAd");
   EXPECT_EQ(adCallsSince(game, from).at(1), "rectangleBannerHide");
   EXPECT_EQ(menus_test::sceneRequests(game, "replace", "LevelScreen"), 1);

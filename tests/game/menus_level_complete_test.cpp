@@ -178,8 +178,9 @@ TEST(LoadingScreenComplete, ChoosingAStripLevelOpensItAtOnceInsteadOfLevelNo) {
   LoadingScreen_Complete* s = openComplete(game);
   game.advance(2.6);
   const std::size_t from = game.bridgeCalls().size();
+  const hop::Vec2 other = GameHarness::worldCentre(s->levelButtons[1]);  // the screen may be gone below
   game.tapNode(s->levelButtons[2]);
-  game.tapNode(s->levelButtons[1]);
+  game.tap(other);
   EXPECT_EQ(adCallsSince(game, from),
             (Strings{"hideNativeAds", "interstitialAd", "rectangleBannerHide", "hideIconAd", "bannerAdTop"}));
   EXPECT_EQ(game.store().integer("LevelPlay2"), 1);
@@ -187,6 +188,7 @@ TEST(LoadingScreenComplete, ChoosingAStripLevelOpensItAtOnceInsteadOfLevelNo) {
   EXPECT_EQ(LEVEL_NO, 2);
   EXPECT_EQ(levelOpenings(game, 2), 1);
   EXPECT_DOUBLE_EQ(menus_test::lastFade(game), -1);
+  game.frames(1);
   if (game.runningScreenName() == "LoadingScreen_Complete") {
     // The level is not built yet: the bar must not go on and count or open level 3.
     game.advance(11);

@@ -65,12 +65,13 @@ TEST(LevelScreen, TwoQuickPressesOpenOnlyTheFirstLevel) {
   const std::size_t from = game.bridgeCalls().size();
   const hop::Vec2 first = GameHarness::worldCentre(s->levelButtons[1]);
   const hop::Vec2 second = GameHarness::worldCentre(s->levelButtons[2]);
+  const hop::Vec2 third = GameHarness::worldCentre(s->levelButtons[3]);  // the map may be gone below
   game.press(first);
   game.release(first);
   game.press(second);
   game.release(second);
   game.frames(3);
-  game.tapNode(s->levelButtons[3]);  // after the first frame, too
+  game.tap(third);  // after the first frame, too
 
   EXPECT_EQ(LEVEL_NO, 1);
   EXPECT_EQ(game.store().integer("LevelPlay1"), 1);

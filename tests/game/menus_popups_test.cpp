@@ -58,6 +58,7 @@ TEST(AdPopup, YesRestartsTheMusicAtTheSoundSwitchVolumeAndOpensTheLevelMap) {
     ASSERT_TRUE(popup);
     const std::size_t from = game.bridgeCalls().size();
     const int firstSound = game.nextSoundId();
+    const hop::Vec2 no = GameHarness::worldCentre(popup->noButton);
     game.tapNode(popup->yesButton);
     const Strings calls = adCallsSince(game, from);
     ASSERT_GE(calls.size(), 3u);
@@ -75,7 +76,7 @@ TEST(AdPopup, YesRestartsTheMusicAtTheSoundSwitchVolumeAndOpensTheLevelMap) {
     EXPECT_EQ(game.soundsSince(firstSound), expected);
     EXPECT_EQ(menus_test::sceneRequests(game, "replace", "LevelScreen"), 1);
     EXPECT_DOUBLE_EQ(menus_test::lastFade(game), 0.5);
-    game.tapNode(popup->noButton);  // on its way out: no second answer
+    game.tap(no);  // on its way out: no second answer
     EXPECT_EQ(popRequests(game), 0);
     game.advance(0.6);
     EXPECT_EQ(game.runningScreenName(), "LevelScreen");
@@ -119,8 +120,9 @@ TEST(AdPopup, StripLevelOpensWithTheSoundsStillPaused) {
   EXPECT_FLOAT_EQ(popup->levelButtons[2]->scale(), 1.0f);
   game.advance(2.6);
   const std::size_t from = game.bridgeCalls().size();
+  const hop::Vec2 other = GameHarness::worldCentre(popup->levelButtons[2]);  // the popup may be gone below
   game.tapNode(popup->levelButtons[3]);
-  game.tapNode(popup->levelButtons[2]);
+  game.tap(other);
   EXPECT_EQ(adCallsSince(game, from), (Strings{"interstitialAd", "hideIconAd", "rectangleBannerHide", "bannerAdTop"}));
   EXPECT_EQ(game.store().integer("LevelPlay3"), 1);
   EXPECT_EQ(game.store().integer("LevelPlay2"), 0);
