@@ -106,8 +106,9 @@ void DesktopHost::frame() {
     post(&PlexoraOnUserEarnedReward);
   }
   if (modal_ == Modal::sponsorVideo && modalSeconds() >= kVideoSeconds) close(false);
-  thread_->waitIdle();
 }
+
+void DesktopHost::sync() { thread_->waitIdle(); }
 
 // --- the bridge --------------------------------------------------------------------------------
 

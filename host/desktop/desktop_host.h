@@ -58,9 +58,12 @@ class DesktopHost final : public HostBridge, public AdControl {
   void setBannerHeight(int pixels) override;
 
   // --- frame (engine thread) -------------------------------------------------------------------
-  // Before each step: moves the SDK on to the game time, posts what has become due through the
-  // host thread and waits until it is posted.
+  // Before each frame's input: moves the SDK on to the game time and sends what has become due
+  // to the host thread.
   void frame();
+  // Right before each step: waits until the host thread has posted everything sent so far, so
+  // that a callback lands in the same frame on every run.
+  void sync();
   // At the end of each frame's drawing, over the scene.
   void drawOverlay(hop::DrawContext& dc);
 

@@ -229,6 +229,7 @@ int Run::loop() {
       if (autoplay->finished()) break;
     }
     if (d.hasEnded()) break;
+    if (desktop) desktop->sync();
     d.step(dt);
     e.backend().present();
     if (shots) shots->afterFrame(e);

@@ -197,7 +197,7 @@ ParsedScript parseScript(std::string_view text) {
     if (!number(words[1], c.at) || c.at < 0) return bad("'" + words[1] + "' is not a time in seconds");
     std::vector<std::string> rest(words.begin() + 2, words.end());
     LineParser p{rest, c, {}};
-    if (!p.parse()) return bad(words[2] + ": " + p.error);
+    if (!p.parse()) return bad(p.error.rfind("unknown", 0) == 0 ? p.error : words[2] + ": " + p.error);
     r.commands.push_back(std::move(c));
   }
   return r;
