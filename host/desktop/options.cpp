@@ -196,9 +196,5 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     r.error = "--screenshots needs pixels: use --offscreen or a window, not --headless";
     return r;
   }
-  if (o.autoplay && !o.scriptPath.empty()) {
-    r.error = "--autoplay and --script both drive the input; use one of them";
-    return r;
-  }
   return r;
 }

@@ -18,6 +18,7 @@
 #include "hop/sdl_backend.h"
 #include "hop/trace.h"
 #include "input_router.h"
+#include "keep_libraries.h"
 #include "overlay_backend.h"
 #include "recording/recording_host.h"
 #include "recording_control.h"
@@ -160,6 +161,7 @@ std::string Run::start() {
       s = makeSdlBackend(o, true);
     }
     if (!s) return "SDL could not start (see the line above)";
+    keepLoadedLibraries();
     sdl = s.get();
     auto wrapped = std::make_unique<OverlayBackend>(std::move(s));
     overlay = wrapped.get();

@@ -8,6 +8,12 @@
 //   at 15 dragnode "Some Picture.png"#1 384 200 0.5
 //   at 20 reward earned
 //
+// Commands: tap X Y, drag X1 Y1 X2 Y2 SECONDS, press X Y, move X Y, release X Y,
+// tapnode PICTURE [INDEX], dragnode PICTURE[#INDEX] X Y SECONDS,
+// dragnode PICTURE[#INDEX] PICTURE2[#INDEX2] SECONDS, back, reward loaded|failed|earned,
+// interstitial ready|notready, banner HEIGHT, icon ready|notready, ads ready|slow|none|fail (the
+// --ads behaviour from then on), dump, screenshot FILE, quit.
+//
 // Times are game seconds from launch; coordinates are design points of the screen (origin
 // bottom-left), where a finger would touch. Words may be put in double quotes to hold blanks.
 #include <optional>

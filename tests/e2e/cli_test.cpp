@@ -28,7 +28,6 @@ std::vector<std::string> sceneOps(const CliRun& run) {
 
 TEST(CommandLine, WrongOptionsSayWhatIsWrongAndExitWith2) {
   TempDir dir;
-  const std::string script = dir.write("bad.txt", "at 1 tap 1 2\n");
   const struct {
     std::vector<std::string> args;
     std::string says;
@@ -46,8 +45,9 @@ TEST(CommandLine, WrongOptionsSayWhatIsWrongAndExitWith2) {
       {{"--headless", "--screenshots", dir.file("shots")}, "--screenshots needs pixels"},
       {{"--headless", "--assets", dir.file("no-such-pack")}, "--assets: no folder"},
       {{"--headless", "--script", dir.file("missing.txt")}, "--script: cannot read"},
+      {{"--headless", "--trace", dir.file("no-such-folder/trace.jsonl")}, "--trace: cannot write"},
+      {{"--headless", "--store", "/proc/no-such/store.sqlite"}, "--store: cannot create the folder"},
       {{"--autoplay", "1-12"}, "--autoplay wants levels from 1 to 9"},
-      {{"--autoplay", "--script", script}, "use one of them"},
   };
   for (const auto& c : cases) {
     const CliRun run = runCli(c.args);
