@@ -217,6 +217,7 @@ void AutoplayPlayer::onScreenChanged(const std::string& name) {
   restUntil_ = 0;
   swipes_ = 0;
   askedVideoAt_ = -1;
+  videoFailed_ = false;
   unlockSaid_ = false;
   barFullAt_ = -1;
   lastYesBox_.reset();
@@ -326,9 +327,16 @@ void AutoplayPlayer::playCharSelection(const SceneLook& look) {
     if (inside(button->box, badge->centre())) locked = true;
 
   if (locked) {
-    if (askedVideoAt_ >= 0) {
+    if (askedVideoAt_ >= 0 && !videoFailed_) {
       if (now_ - askedVideoAt_ < 15.0) return;  // the reward is on its way
-      askedVideoAt_ = -1;                       // it never came: ask again
+      videoFailed_ = true;
+      say("character selection: the video brought no reward; back to the free character");
+    }
+    if (videoFailed_ || swipes_ >= 3) {
+      const float y = button->centre().y;
+      drag({120, y}, {650, y}, 20);
+      rest(2.0);
+      return;
     }
     say("character selection: a locked character");
     tap(button->centre());
@@ -336,7 +344,7 @@ void AutoplayPlayer::playCharSelection(const SceneLook& look) {
     return;
   }
   if (askedVideoAt_ >= 0 || swipes_ >= 2) {
-    if (askedVideoAt_ >= 0 && !unlockSaid_) {
+    if (askedVideoAt_ >= 0 && !videoFailed_ && !unlockSaid_) {
       unlockSaid_ = true;
       say("character selection: unlocked by the reward video");
     }
@@ -347,6 +355,7 @@ void AutoplayPlayer::playCharSelection(const SceneLook& look) {
   }
   // Character 1 is free; swipe on to a locked one and unlock it.
   ++swipes_;
+  say("character selection: swipe to the next character");
   const float y = button->centre().y;
   drag({650, y}, {120, y}, 20);
   rest(2.0);

@@ -134,6 +134,7 @@ class AutoplayPlayer final : public Autoplay {
   // Per-screen memory, cleared when the screen changes.
   int swipes_ = 0;
   double askedVideoAt_ = -1;
+  bool videoFailed_ = false;  // the reward never came: play a free character
   bool unlockSaid_ = false;
   double barFullAt_ = -1;
   int playing_ = 0;       // the level on screen

@@ -1,0 +1,122 @@
+// The built-in player, run headless from launch: through the menus and level 1 to the
+// level-complete screen's full bar, checked on the trace the run writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Sounds started between two moments of game time, by file.
+std::map<std::string, int> soundsBetween(const CliRun& run, double from, double to) {
+  std::map<std::string, int> out;
+  for (const json& l : run.trace("sound"))
+    if (l.value("op", "") == "play" && l.value("t", 0.0) >= from && l.value("t", 0.0) <= to)
+      ++out[l.value("file", "")];
+  return out;
+}
+
+// The time of the first scene line that brings this screen, or -1.
+double sceneTime(const CliRun& run, const std::string& screen) {
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == screen) return l.value("t", 0.0);
+  return -1;
+}
+
+}  // namespace
+
+TEST(Autoplay, PlaysFromLaunchThroughLevelOneToTheFullBarOfTheLevelCompleteScreen) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+  // One line per milestone, in order.
+  std::vector<std::string> milestones;
+  for (const char* m : {"MainScreen", "unlocked by the reward video", "LevelScreen", "level 1 (View1) started",
+                        "level 1 (View1): complete, Next pressed", "LoadingScreen_Complete",
+                        "level-complete screen: bar at 100 %", "all levels played"})
+    milestones.push_back(m);
+  size_t at = 0;
+  for (const std::string& m : milestones) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+
+  // The screens, in order; Next replaces the level through a 0.5 s fade.
+  std::vector<std::string> screens;
+  for (const json& l : run.trace("scene")) screens.push_back(l.value("screen", ""));
+  EXPECT_EQ(screens, (std::vector<std::string>{"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
+                                               "View1", "LoadingScreen_Complete"}));
+  EXPECT_DOUBLE_EQ(run.trace("scene").back().value("fade", 0.0), 0.5);
+
+  const double levelStart = sceneTime(run, "View1");
+  const double levelEnd = sceneTime(run, "LoadingScreen_Complete");
+  ASSERT_GT(levelStart, 0);
+  ASSERT_GT(levelEnd, levelStart);
+
+  // Every step made its sounds: nine drops, a rub sound per rubbing step, two sprays, the slides
+  // of the bucket, dustbin, bar and four tools, the celebration and the Next press.
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZoomOut3.mp3"), 9);
+  EXPECT_GE(count("Tap Button.mp3"), 9 + 4 + 1);
+  EXPECT_GE(count("ZNV_280721_V1_Towelrub.mp3"), 3);
+  EXPECT_EQ(count("ZNV_280721_V1SpraySFX.mp3"), 2);
+  EXPECT_EQ(count("entry_sfx.mp3"), 9);
+  EXPECT_EQ(count("exit_sfx.mp3"), 9);
+  EXPECT_EQ(count("vac_snd_8.mp3") + count("vac_snd_9.mp3"), 1);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  EXPECT_EQ(count("Other button.mp3"), 1);  // Next
+
+  // The celebration's burst, once, in the middle of the room.
+  int bursts = 0;
+  for (const json& l : run.trace("particles"))
+    if (l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist") {
+      ++bursts;
+      EXPECT_NEAR(l.value("x", 0.0), 384, 0.5);
+      EXPECT_GT(l.value("t", 0.0), levelStart);
+      EXPECT_LT(l.value("t", 0.0), levelEnd);
+    }
+  EXPECT_EQ(bursts, 1);
+
+  // Play counters: level 1 counted by the level map; the level-complete screen counts LEVEL_NO,
+  // which Next set to 2, when its bar is full.
+  std::map<std::string, int> counters;
+  for (const json& l : run.trace("store"))
+    if (l.value("op", "") == "set" && l.value("key", "").rfind("LevelPlay", 0) == 0)
+      counters[l.value("key", "")] = l.value("value", 0);
+  EXPECT_EQ(counters, (std::map<std::string, int>{{"LevelPlay1", 1}, {"LevelPlay2", 1}}));
+}
+
+TEST(Autoplay, LevelsThatAreNotBuiltAreSkippedAndBadListsAreRefused) {
+  TempDir dir;
+  const CliRun all = runCli({"--headless", "--autoplay", "1-9", "--store", dir.file("store.sqlite")});
+  EXPECT_EQ(all.exitCode, 0) << all.out << all.err;
+  EXPECT_NE(all.out.find("level 1 (View1): complete"), std::string::npos) << all.out;
+  for (int n = 2; n <= 9; ++n) {
+    // A level is either played or skipped with a line, never silently left out.
+    const std::string level = "level " + std::to_string(n) + " (";
+    EXPECT_NE(all.out.find(level), std::string::npos) << all.out;
+  }
+
+  for (const char* bad : {"0", "10", "3-1", "x", "1-"}) {
+    const CliRun run = runCli({"--headless", "--autoplay", bad, "--store", dir.file("bad.sqlite")});
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.err.find("--autoplay"), std::string::npos) << bad << ": " << run.err;
+  }
+}
+
+TEST(Autoplay, WithoutRewardVideosItTakesTheFreeCharacter) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1", "--ads", "fail", "--store", dir.file("store.sqlite")});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("the video brought no reward"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 1 (View1): complete"), std::string::npos) << run.out;
+}
