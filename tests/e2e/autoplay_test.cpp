@@ -120,3 +120,13 @@ TEST(Autoplay, WithoutRewardVideosItTakesTheFreeCharacter) {
   EXPECT_NE(run.out.find("the video brought no reward"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("level 1 (View1): complete"), std::string::npos) << run.out;
 }
+
+TEST(Autoplay, ALevelThatIsNotFinishedInTimeEndsTheRunWithAFailure) {
+  // A back key from the script opens the exit popup over the level; the player leaves popups it
+  // did not open alone, so the level never reaches Next.
+  TempDir dir;
+  const std::string script = dir.write("back.txt", "at 40 back\n");
+  const CliRun run = runCli({"--headless", "--autoplay", "1", "--script", script, "--store", dir.file("s.sqlite")});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("gave up: level 1 did not complete in time"), std::string::npos) << run.out;
+}
