@@ -2,6 +2,7 @@
 // pass, against a hand-written loop that animates the same fields of plain structs.
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bench_figures.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr int kSprites = 10000;
 constexpr float kDt = 1.0f / 60;
 constexpr float kSeg = 0.5f;
+// The machine is shared and busy: the figures use the median of several runs of each side.
+constexpr int kRepetitions = 9;
+const std::string kMedian = "/repeats:" + std::to_string(kRepetitions) + "_median";
 
 hop::act::Action loop() {
   using namespace hop;
@@ -40,7 +44,7 @@ void BM_ActionsFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
-BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionsFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 // The same animation written by hand: a phase, its elapsed time and the start values per sprite.
 struct Plain {
@@ -95,7 +99,7 @@ void BM_PlainLoopFrame(benchmark::State& state) {
   benchmark::DoNotOptimize(items.data());
   state.SetItemsProcessed(state.iterations() * kSprites);
 }
-BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -103,8 +107,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   hopbench::Recorder rec;
   benchmark::RunSpecifiedBenchmarks(&rec);
-  const double hop = rec.time("BM_ActionsFrame");
-  const double plain = rec.time("BM_PlainLoopFrame");
+  const double hop = rec.time("BM_ActionsFrame" + kMedian);
+  const double plain = rec.time("BM_PlainLoopFrame" + kMedian);
   if (hop > 0 && plain > 0) {
     hopbench::figure("actions_vs_plain_loop", hop / plain, "x");
     hopbench::figure("actions_frame_10000_sprites", hop / 1000, "ms");

@@ -1,5 +1,6 @@
 // 10,000 repeating timers: one frame of the scheduler, against a hand-written loop of interval
 // counters calling a function.
+#include <string>
 #include <vector>
 
 #include "bench_figures.h"
@@ -10,6 +11,9 @@ namespace {
 
 constexpr int kTimers = 10000;
 constexpr float kDt = 1.0f / 60;
+// The machine is shared and busy: the figures use the median of several runs of each side.
+constexpr int kRepetitions = 9;
+const std::string kMedian = "/repeats:" + std::to_string(kRepetitions) + "_median";
 
 int gCalls = 0;
 
@@ -30,7 +34,7 @@ void BM_SchedulerFrame(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTimers);
 }
-BENCHMARK(BM_SchedulerFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SchedulerFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 struct PlainTimer {
   double elapsed = 0, interval = 0;
@@ -55,7 +59,7 @@ void BM_PlainTimerLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kTimers);
 }
-BENCHMARK(BM_PlainTimerLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainTimerLoop)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 }  // namespace
 
@@ -63,8 +67,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   hopbench::Recorder rec;
   benchmark::RunSpecifiedBenchmarks(&rec);
-  const double hop = rec.time("BM_SchedulerFrame");
-  const double plain = rec.time("BM_PlainTimerLoop");
+  const double hop = rec.time("BM_SchedulerFrame" + kMedian);
+  const double plain = rec.time("BM_PlainTimerLoop" + kMedian);
   if (hop > 0 && plain > 0) {
     hopbench::figure("timers_vs_plain_loop", hop / plain, "x");
     hopbench::figure("timers_frame_10000", hop, "us");

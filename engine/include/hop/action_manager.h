@@ -1,7 +1,8 @@
 #pragma once
 // Runs the actions of all nodes, each frame after the timers. Storage is one contiguous list of
-// running actions; each running action's state lives in a single block, shared descriptions are
-// not copied, and a frame step allocates nothing.
+// running actions, in the order they started; each running action's state lives in a single
+// block, shared descriptions are not copied, and a frame step allocates nothing. A frame that falls
+// inside an interval step reads only the list entry and writes only the target.
 #include <cstdint>
 #include <vector>
 
@@ -11,12 +12,12 @@ namespace hop {
 
 class Node;
 namespace detail {
-struct RunningAction;
+struct Slot;
 }
 
 class ActionManager {
  public:
-  ActionManager() = default;
+  ActionManager();
   ~ActionManager();
   ActionManager(const ActionManager&) = delete;
   ActionManager& operator=(const ActionManager&) = delete;
@@ -34,17 +35,11 @@ class ActionManager {
   // Drops finished and stopped entries. Must run before a stopped node is deleted.
   void purge();
   void clear();
-  std::size_t size() const { return entries_.size(); }
+  // Running actions, including finished and stopped ones not purged yet.
+  std::size_t size() const;
 
  private:
-  struct Entry {
-    Node* target;
-    detail::RunningAction* run;
-    uint32_t epoch;
-    int tag;
-    uint64_t startFrame;
-  };
-  std::vector<Entry> entries_;
+  std::vector<detail::Slot> slots_;
   uint64_t frame_ = 0;
   bool updating_ = false;
   bool needsPurge_ = false;

@@ -3,18 +3,31 @@
 #include <algorithm>
 
 #include "actions/action_program.h"
+#include "actions/interval_apply.h"
 #include "hop/node.h"
 
 namespace hop {
 
 using detail::RunningAction;
+using detail::Slot;
+
+static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
+
+ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() { clear(); }
+
+std::size_t ActionManager::size() const { return slots_.size(); }
 
 void ActionManager::run(Node* target, const act::Action& action) {
   if (!target || !action.program()) return;
   RunningAction* r = RunningAction::make(action.program(), target);
-  entries_.push_back({target, r, r->epoch, action.tagValue(), frame_});
+  Slot& s = slots_.emplace_back();
+  s.target = target;
+  s.run = r;
+  s.epoch = r->epoch;
+  s.tag = action.tagValue();
+  s.startFrame = frame_;
   target->noteActionStarted();
 }
 
@@ -27,9 +40,9 @@ void ActionManager::stopAll(Node* target) {
 void ActionManager::stopByTag(Node* target, int tag) {
   if (!target) return;
   const uint32_t epoch = target->actionEpoch();
-  for (Entry& e : entries_) {
-    if (e.target == target && e.run && e.epoch == epoch && !e.run->cancelled && e.tag == tag) {
-      e.run->cancelled = true;
+  for (Slot& s : slots_) {
+    if (s.target == target && s.epoch == epoch && !s.cancelled && s.tag == tag) {
+      s.cancelled = s.run->cancelled = true;
       target->noteActionEnded();
       needsPurge_ = true;
       return;
@@ -40,18 +53,37 @@ void ActionManager::stopByTag(Node* target, int tag) {
 void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
-  // Entries added while this runs are stepped too (with dt 0: they start now).
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry e = entries_[i];
-    if (!e.run || e.run->cancelled) continue;
-    Node* t = e.target;
-    if (t->actionEpoch() != e.epoch || t->isPaused()) continue;
-    const double step = e.startFrame == frame ? 0.0 : static_cast<double>(dt);
-    if (!e.run->step(step)) continue;
+  // Slots added while this runs are stepped too (with dt 0: they start now). Anything called from
+  // here may add slots, so a slot is not touched through an old reference after such a call.
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (s.cancelled) continue;
+    Node* t = s.target;
+    if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
+    s.elapsed += s.startFrame == frame ? 0.0 : static_cast<double>(dt);
+    if (s.fastOp) {
+      const double local = ((s.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      if (local < s.fastEnd) {
+        // Inside the step under way, short of its end: what the general path does for it.
+        const detail::Op& op = *s.fastOp;
+        const double d = op.duration;
+        const float p = local <= 0 ? 0.0f : static_cast<float>(local / d);
+        detail::applyInterval(*t, *s.run->prog, op, s.leaf, op.ease(p), false);
+        continue;
+      }
+    }
+    RunningAction* r = s.run;
+    r->takeBack(s);
+    s.fastOp = nullptr;
+    const bool over = r->stepAll(s.elapsed);
+    Slot& live = slots_[i];
+    if (!over) {
+      r->handOut(live);
+      continue;
+    }
     // Finished, or stopped from inside (then the count was settled by whoever stopped it).
-    Entry& live = entries_[i];
-    if (!live.run->cancelled && t->actionEpoch() == live.epoch) {
-      live.run->cancelled = true;
+    if (!live.cancelled && t->actionEpoch() == live.epoch) {
+      live.cancelled = r->cancelled = true;
       t->noteActionEnded();
     }
     needsPurge_ = true;
@@ -64,22 +96,23 @@ void ActionManager::beginFrame(uint64_t frame) { frame_ = frame; }
 
 void ActionManager::purge() {
   if (updating_ || !needsPurge_) return;
-  auto keep = entries_.begin();
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    const bool dead = !it->run || it->run->cancelled || it->target->actionEpoch() != it->epoch;
+  auto keep = slots_.begin();
+  for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+    const bool dead = it->cancelled || it->target->actionEpoch() != it->epoch;
     if (dead) {
       RunningAction::destroy(it->run);
     } else {
-      *keep++ = *it;
+      if (keep != it) *keep = *it;
+      ++keep;
     }
   }
-  entries_.erase(keep, entries_.end());
+  slots_.erase(keep, slots_.end());
   needsPurge_ = false;
 }
 
 void ActionManager::clear() {
-  for (Entry& e : entries_) RunningAction::destroy(e.run);
-  entries_.clear();
+  for (Slot& s : slots_) RunningAction::destroy(s.run);
+  slots_.clear();
   needsPurge_ = false;
 }
 

@@ -58,42 +58,53 @@ struct OpState {
 };
 constexpr uint8_t kStarted = 1, kDone = 2, kDisturbed = 4, kIsSprite = 8;
 
+struct Slot;
+// Composites above an interval step the manager steps directly.
+constexpr int kFastDepth = 3;
+
 // One running action: the program, its target and the states, in a single allocation.
 struct RunningAction {
   std::shared_ptr<const ActionProgram> program;
   const Op* ops = nullptr;  // program's, kept at hand
   const ActionProgram* prog = nullptr;
   Node* target = nullptr;
-  double elapsed = 0;
   uint32_t epoch = 0;  // the target's action epoch when started
   uint32_t opCount = 0;
+  // The interval step whose state the manager's slot holds while frames fall inside it.
+  static constexpr uint32_t kNoStep = UINT32_MAX;
+  uint32_t fastIndex = kNoStep;
   bool cancelled = false;  // stopped on its own (by tag)
-  // The interval step under way and the time it started, when only plain sequences and loops
-  // lead to it: a frame inside that step then touches nothing else.
-  uint32_t fastLeaf = 0;  // 0: none (the root is never a leaf worth it)
-  double fastBase = 0;
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 
   static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target);
   static void destroy(RunningAction* r);
-  // Advances by dt; true when the action has finished (or was stopped while it ran).
-  bool step(double dt) {
-    elapsed += dt;
-    if (fastLeaf != 0) {
-      const double local = elapsed - fastBase;
-      // Float sums of frame times land a hair short of round durations: 1e-6 counts as there.
-      if (local < static_cast<double>(ops[fastLeaf].duration) - 1e-6) {
-        stepLeaf(local);
-        return false;
-      }
-    }
-    return stepAll();
-  }
+  // Steps the whole tree to `elapsed` seconds since the start; true when the action has finished
+  // (or was stopped while it ran). Call takeBack first when a slot held a step's state.
+  bool stepAll(double elapsed);
+  // Puts the state `slot` holds back into its step (before the tree is read or stepped).
+  void takeBack(const Slot& slot);
+  // Gives `slot` the interval step now under way when only plain sequences and loops lead to it
+  // (none otherwise). The slot then holds that step's state until takeBack.
+  void handOut(Slot& slot);
+};
 
- private:
-  void stepLeaf(double local);
-  bool stepAll();
-  void findFastLeaf();
+// A running action's entry in the manager's list. A frame that falls inside the interval step
+// under way (the common case) reads this slot and writes the target, nothing else: the slot holds
+// that step's op, its start and end in the action's time and a copy of its state.
+struct Slot {
+  Node* target = nullptr;
+  RunningAction* run = nullptr;
+  const Op* fastOp = nullptr;  // nullptr: the next frame takes the general path
+  double elapsed = 0;          // seconds since the start
+  // fastOp's local time is ((elapsed - base[0]) - base[1]) - base[2], the start of each level's
+  // current child or cycle taken off in turn as the general path does (unused levels are 0).
+  double fastBase[kFastDepth] = {};
+  double fastEnd = 0;  // fastOp's local time at which it counts as done
+  uint64_t startFrame = 0;
+  uint32_t epoch = 0;  // the target's action epoch when started
+  int tag = -1;
+  bool cancelled = false;  // finished or stopped by tag (mirrors run->cancelled)
+  OpState leaf{};          // fastOp's state while the slot holds it
 };
 
 }  // namespace hop::detail

@@ -7,6 +7,7 @@
 #include <new>
 
 #include "actions/action_program.h"
+#include "actions/interval_apply.h"
 #include "hop/node.h"
 #include "hop/sprite.h"
 
@@ -35,7 +36,6 @@ struct Stepper {
   void composite(uint32_t i, double t);
   void instant(const Op& op);
   void start(const Op& op, OpState& s);
-  void apply(const Op& op, OpState& s, float e, bool finished);
 };
 
 void Stepper::seek(uint32_t i, double t) {
@@ -63,7 +63,7 @@ void Stepper::seek(uint32_t i, double t) {
     e = op.ease(p);
   }
   if (finished) s.flags |= kDone;
-  apply(op, s, e, finished);
+  applyInterval(*target, *prog, op, s, e, finished);
 }
 
 void Stepper::composite(uint32_t i, double t) {
@@ -196,74 +196,6 @@ void Stepper::start(const Op& op, OpState& s) {
   }
 }
 
-void Stepper::apply(const Op& op, OpState& s, float e, bool finished) {
-  Node& n = *target;
-  switch (op.kind) {
-    case OpKind::delay:
-      return;
-    case OpKind::moveTo:
-    case OpKind::moveBy:
-    case OpKind::jumpTo:
-    case OpKind::jumpBy: {
-      const Vec2 now = n.position();
-      if (!(now == s.c)) {
-        s.a += now - s.c;  // another action or the game moved it: keep that
-        s.flags |= kDisturbed;
-      }
-      Vec2 p = s.a + s.b * e;
-      if (op.kind == OpKind::jumpTo || op.kind == OpKind::jumpBy) {
-        const float frac = std::fmod(e * static_cast<float>(op.n), 1.0f);
-        if (!finished) p.y += op.f * 4 * frac * (1 - frac);
-      }
-      if (finished && !(s.flags & kDisturbed)) {
-        if (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) p = op.v;
-      }
-      n.setPosition(p);
-      s.c = p;
-      return;
-    }
-    case OpKind::scaleTo:
-    case OpKind::scaleBy:
-      if (finished)
-        n.setScale(s.b.x, s.b.y);
-      else
-        n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
-      return;
-    case OpKind::rotateTo:
-    case OpKind::rotateBy:
-      n.setRotation(s.a.x + s.b.x * e);
-      return;
-    case OpKind::rotate3D: {
-      float x = n.rotationX(), y = n.rotationY();
-      if (op.axes & 1) x = finished ? op.v.x : s.a.x + (op.v.x - s.a.x) * e;
-      if (op.axes & 2) y = finished ? op.v.y : s.a.y + (op.v.y - s.a.y) * e;
-      n.setRotation3D(x, y);
-      return;
-    }
-    case OpKind::fadeTo: {
-      const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
-      n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
-      return;
-    }
-    case OpKind::animate: {
-      if (!(s.flags & kIsSprite)) return;
-      const FrameAnimation& anim = prog->anims[static_cast<std::size_t>(op.n)];
-      const int frames = static_cast<int>(anim.pictures.size());
-      const int total = frames * anim.loops;
-      if (total <= 0) return;
-      // The small bias keeps a frame boundary reached by summed frame times on the later picture.
-      int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total) + 1e-4f);
-      k = std::clamp(k, 0, total - 1) % frames;
-      if (k != s.count) {
-        s.count = k;
-        static_cast<Sprite&>(n).setPicture(anim.pictures[static_cast<std::size_t>(k)]);
-      }
-      return;
-    }
-    default:
-      return;
-  }
-}
 
 }  // namespace
 
@@ -287,42 +219,45 @@ void RunningAction::destroy(RunningAction* r) {
   ::operator delete(r);
 }
 
-void RunningAction::findFastLeaf() {
-  fastLeaf = 0;
+void RunningAction::handOut(Slot& slot) {
+  slot.fastOp = nullptr;
+  fastIndex = kNoStep;
   OpState* st = states();
   uint32_t i = 0;
-  double base = 0;
+  double base[kFastDepth] = {};
+  int depth = 0;
   while (isComposite(ops[i].kind)) {
     const Op& op = ops[i];
     const OpState& s = st[i];
-    if (!op.ease.linear() || !(s.flags & kStarted) || (s.flags & kDone)) return;
+    if (depth == kFastDepth || !op.ease.linear() || !(s.flags & kStarted) || (s.flags & kDone)) return;
     if (op.kind == OpKind::seq) {
-      base += s.base;
       i = s.cur;
     } else if (op.kind == OpKind::forever || op.kind == OpKind::repeat) {
       if (!(ops[i + 1].duration > 0)) return;
-      base += s.base;
       i = i + 1;
     } else {
       return;  // spawn and speed: the general path
     }
+    base[depth++] = s.base;
   }
   const OpState& leaf = st[i];
   if (isInstant(ops[i].kind) || !(leaf.flags & kStarted) || (leaf.flags & kDone)) return;
-  fastLeaf = i;
-  fastBase = base;
+  fastIndex = i;
+  slot.fastOp = &ops[i];
+  for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
+  slot.fastEnd = static_cast<double>(ops[i].duration) - kEps;
+  slot.leaf = leaf;
 }
 
-void RunningAction::stepLeaf(double local) {
-  Stepper s{ops, states(), prog, target, this};
-  s.seek(fastLeaf, local);
+void RunningAction::takeBack(const Slot& slot) {
+  if (fastIndex != kNoStep) states()[fastIndex] = slot.leaf;
+  fastIndex = kNoStep;
 }
 
-bool RunningAction::stepAll() {
+bool RunningAction::stepAll(double elapsed) {
   Stepper s{ops, states(), prog, target, this};
   s.seek(0, elapsed);
   if (s.stopped() || s.done(0)) return true;
-  findFastLeaf();
   return false;
 }
 

@@ -1,0 +1,83 @@
+#pragma once
+// How an interval step sets its target at eased progress e (1 when finished). Shared by the
+// general stepper and the manager's frame-inside-a-step path, so that both do exactly the same.
+// It writes the step's state before it calls anything outside (setOpacity, setPicture), never after.
+#include <algorithm>
+#include <cmath>
+
+#include "actions/action_program.h"
+#include "hop/node.h"
+#include "hop/sprite.h"
+
+namespace hop::detail {
+
+[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op, OpState& s,
+                                                 float e, bool finished) {
+  switch (op.kind) {
+    case OpKind::delay:
+      return;
+    case OpKind::moveTo:
+    case OpKind::moveBy:
+    case OpKind::jumpTo:
+    case OpKind::jumpBy: {
+      const Vec2 now = n.position();
+      if (!(now == s.c)) {
+        s.a += now - s.c;  // another action or the game moved it: keep that
+        s.flags |= kDisturbed;
+      }
+      Vec2 p = s.a + s.b * e;
+      if (op.kind == OpKind::jumpTo || op.kind == OpKind::jumpBy) {
+        const float frac = std::fmod(e * static_cast<float>(op.n), 1.0f);
+        if (!finished) p.y += op.f * 4 * frac * (1 - frac);
+      }
+      if (finished && !(s.flags & kDisturbed)) {
+        if (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) p = op.v;
+      }
+      n.setPosition(p);
+      s.c = p;
+      return;
+    }
+    case OpKind::scaleTo:
+    case OpKind::scaleBy:
+      if (finished)
+        n.setScale(s.b.x, s.b.y);
+      else
+        n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+      return;
+    case OpKind::rotateTo:
+    case OpKind::rotateBy:
+      n.setRotation(s.a.x + s.b.x * e);
+      return;
+    case OpKind::rotate3D: {
+      float x = n.rotationX(), y = n.rotationY();
+      if (op.axes & 1) x = finished ? op.v.x : s.a.x + (op.v.x - s.a.x) * e;
+      if (op.axes & 2) y = finished ? op.v.y : s.a.y + (op.v.y - s.a.y) * e;
+      n.setRotation3D(x, y);
+      return;
+    }
+    case OpKind::fadeTo: {
+      const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
+      n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
+      return;
+    }
+    case OpKind::animate: {
+      if (!(s.flags & kIsSprite)) return;
+      const FrameAnimation& anim = prog.anims[static_cast<std::size_t>(op.n)];
+      const int frames = static_cast<int>(anim.pictures.size());
+      const int total = frames * anim.loops;
+      if (total <= 0) return;
+      // The small bias keeps a frame boundary reached by summed frame times on the later picture.
+      int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total) + 1e-4f);
+      k = std::clamp(k, 0, total - 1) % frames;
+      if (k != s.count) {
+        s.count = k;
+        static_cast<Sprite&>(n).setPicture(anim.pictures[static_cast<std::size_t>(k)]);
+      }
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+}  // namespace hop::detail
