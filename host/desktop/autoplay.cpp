@@ -431,6 +431,10 @@ void AutoplayPlayer::playView1(const SceneLook& look) {
   // The level is done once Next has come into view.
   const SeenNode* next = look.first("UI_Next.png");
   if (next && SceneLook::onScreen(*next) && next->opacity == 255) {
+    // Like a child, it watches the celebration a moment before it goes on.
+    if (nextSeenAt_ < 0) nextSeenAt_ = now_;
+    if (now_ - nextSeenAt_ < kCelebrationWatch) return;
+    nextSeenAt_ = -1;
     say("level " + std::to_string(playing_) + " (" + screen_ + "): complete, Next pressed");
     lastFinished_ = playing_;
     while (next_ < targets_.size() && targets_[next_] <= playing_) ++next_;

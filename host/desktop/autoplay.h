@@ -121,6 +121,8 @@ class AutoplayPlayer final : public Autoplay {
   hop::Engine* engine_ = nullptr;
   InputSink* input_ = nullptr;
   double now_ = 0;
+  double nextSeenAt_ = -1;  // when Next came into view on the running level
+  static constexpr double kCelebrationWatch = 1.5;
   std::string screen_;
   double screenSince_ = 0;
   double deadline_ = kFlowSeconds;

@@ -234,7 +234,7 @@ int Run::loop() {
     if (desktop) desktop->sync();
     d.step(dt);
     e.backend().present();
-    if (shots) shots->afterFrame(e);
+    if (shots) shots->afterFrame(e, desktop && desktop->modal());
   }
   e.trace().flush();
 

@@ -22,7 +22,7 @@ void ScreenshotTaker::onTraceLine(const std::string& line) {
   const std::int64_t frame = j.value("frame", std::int64_t{0});
   if (scene) {
     const double fade = j.value("fade", 0.0);
-    scene_ = Pending{j.value("screen", std::string("Scene")), t + std::max(0.0, fade), frame};
+    scene_ = Pending{j.value("screen", std::string("Scene")), t + std::max(0.0, fade) + kSettle, frame};
   } else if (j.value("op", "") == "start") {
     completion_ = Pending{"", t + kCompletionDelay, frame};
   }
@@ -40,7 +40,8 @@ void ScreenshotTaker::take(hop::Engine& engine, const std::string& name) {
   }
 }
 
-void ScreenshotTaker::afterFrame(hop::Engine& engine) {
+void ScreenshotTaker::afterFrame(hop::Engine& engine, bool covered) {
+  if (covered) return;
   hop::Director& d = engine.director();
   const auto frame = static_cast<std::int64_t>(d.frame());
   const double now = d.time() + 1e-6;
