@@ -273,7 +273,44 @@ void particleTexture(cairo_t* cr, const std::string& shape, int w, int h) {
 
 }  // namespace
 
+namespace {
+void paintBody(cairo_t* cr, const Entry& e, const Member& m, int w, int h);
+}
+
+// `pad=N` draws the picture N pixels shorter at both ends and stretches its top and bottom rows
+// over them: backgrounds keep their 1024-point scene where the game places things and still reach
+// the screen's edges when a layer is shrunk by the tall layout.
 void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
+  const int pad = std::stoi(e.get("pad", "0"));
+  if (pad <= 0 || 2 * pad >= h) {
+    paintBody(cr, e, m, w, h);
+    return;
+  }
+  cairo_surface_t* inner = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h - 2 * pad);
+  cairo_t* ic = cairo_create(inner);
+  try {
+    paintBody(ic, e, m, w, h - 2 * pad);
+  } catch (...) {
+    cairo_destroy(ic);
+    cairo_surface_destroy(inner);
+    throw;
+  }
+  cairo_destroy(ic);
+  cairo_pattern_t* p = cairo_pattern_create_for_surface(inner);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  cairo_matrix_t shift;
+  cairo_matrix_init_translate(&shift, 0, -pad);
+  cairo_pattern_set_matrix(p, &shift);
+  cairo_save(cr);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_pattern_destroy(p);
+  cairo_surface_destroy(inner);
+}
+
+namespace {
+void paintBody(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   std::string draw = e.get("draw");
   if (draw == "scene") {
     std::string scene = e.item("scene", m.index, m.number);
@@ -341,6 +378,7 @@ void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
     throw std::runtime_error("unknown draw style '" + draw + "'");
   }
 }
+}  // namespace
 
 void writePicture(const Entry& e, const Member& m, const std::string& path) {
   int w = 0, h = 0;
