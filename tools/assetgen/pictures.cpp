@@ -277,8 +277,9 @@ namespace {
 void paintBody(cairo_t* cr, const Entry& e, const Member& m, int w, int h);
 }
 
-// `pad=N` draws the picture N pixels shorter at both ends and stretches its top and bottom rows
-// over them: backgrounds keep their 1024-point scene where the game places things and still reach
+// `pad=N` draws the picture N pixels shorter at both ends and mirrors its top and bottom edges
+// into them (a mirror never smears a shape that touches the edge, as stretching the edge row
+// would): backgrounds keep their 1024-point scene where the game places things and still reach
 // the screen's edges when a layer is shrunk by the tall layout.
 void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   const int pad = std::stoi(e.get("pad", "0"));
@@ -297,7 +298,7 @@ void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   }
   cairo_destroy(ic);
   cairo_pattern_t* p = cairo_pattern_create_for_surface(inner);
-  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
   cairo_matrix_t shift;
   cairo_matrix_init_translate(&shift, 0, -pad);
   cairo_pattern_set_matrix(p, &shift);
