@@ -12,6 +12,7 @@ using detail::RunningAction;
 using detail::Slot;
 
 static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
+static_assert(sizeof(Slot) == 128, "a slot is two cache lines");
 
 ActionManager::ActionManager() = default;
 
@@ -25,6 +26,7 @@ void ActionManager::run(Node* target, const act::Action& action) {
   Slot& s = slots_.emplace_back();
   s.target = target;
   s.run = r;
+  s.prog = r->prog;
   s.epoch = r->epoch;
   s.tag = action.tagValue();
   s.startFrame = frame_;
@@ -68,7 +70,7 @@ void ActionManager::update(float dt, uint64_t frame) {
         const detail::Op& op = *s.fastOp;
         const double d = op.duration;
         const float p = local <= 0 ? 0.0f : static_cast<float>(local / d);
-        detail::applyInterval(*t, *s.run->prog, op, s.leaf, op.ease(p), false);
+        detail::applyInterval(*t, *s.prog, op, s.leaf, op.ease(p), false);
         continue;
       }
     }

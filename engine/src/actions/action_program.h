@@ -48,13 +48,16 @@ struct ActionProgram {
   std::vector<FrameAnimation> anims;
 };
 
+// The part of an op's run state that an interval step uses.
+struct StepState {
+  Vec2 a, b, c;   // start values, deltas, stacking bookkeeping
+  int count;      // seq: children done; repeat: cycles done; animate: picture shown
+  uint8_t flags;  // kStarted | kDone | ...
+};
 // Per-run state of one op.
-struct OpState {
-  double base;     // seq: start of the current child; repeat/forever: start of the current cycle
-  Vec2 a, b, c;    // start values, deltas, stacking bookkeeping
-  uint32_t cur;    // seq: op index of the current child
-  int count;       // seq: children done; repeat: cycles done; animate: picture shown
-  uint8_t flags;   // kStarted | kDone | ...
+struct OpState : StepState {
+  double base;   // seq: start of the current child; repeat/forever: start of the current cycle
+  uint32_t cur;  // seq: op index of the current child
 };
 constexpr uint8_t kStarted = 1, kDone = 2, kDisturbed = 4, kIsSprite = 8;
 
@@ -90,10 +93,11 @@ struct RunningAction {
 
 // A running action's entry in the manager's list. A frame that falls inside the interval step
 // under way (the common case) reads this slot and writes the target, nothing else: the slot holds
-// that step's op, its start and end in the action's time and a copy of its state.
-struct Slot {
+// that step's op, its start and end in the action's time and a copy of its state. Two cache lines
+// each, in the order the actions started.
+struct alignas(64) Slot {
   Node* target = nullptr;
-  RunningAction* run = nullptr;
+  const ActionProgram* prog = nullptr;
   const Op* fastOp = nullptr;  // nullptr: the next frame takes the general path
   double elapsed = 0;          // seconds since the start
   // fastOp's local time is ((elapsed - base[0]) - base[1]) - base[2], the start of each level's
@@ -101,10 +105,11 @@ struct Slot {
   double fastBase[kFastDepth] = {};
   double fastEnd = 0;  // fastOp's local time at which it counts as done
   uint64_t startFrame = 0;
+  StepState leaf{};  // fastOp's state while the slot holds it
+  RunningAction* run = nullptr;
   uint32_t epoch = 0;  // the target's action epoch when started
   int tag = -1;
   bool cancelled = false;  // finished or stopped by tag (mirrors run->cancelled)
-  OpState leaf{};          // fastOp's state while the slot holds it
 };
 
 }  // namespace hop::detail

@@ -250,7 +250,7 @@ void RunningAction::handOut(Slot& slot) {
 }
 
 void RunningAction::takeBack(const Slot& slot) {
-  if (fastIndex != kNoStep) states()[fastIndex] = slot.leaf;
+  if (fastIndex != kNoStep) static_cast<StepState&>(states()[fastIndex]) = slot.leaf;
   fastIndex = kNoStep;
 }
 

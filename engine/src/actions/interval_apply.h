@@ -11,32 +11,40 @@
 
 namespace hop::detail {
 
-[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op, OpState& s,
-                                                 float e, bool finished) {
+// Moves and jumps: relative to where the node was when the step started, shifted by whatever else
+// moved it since (another action or the game), so that moves running together add up.
+[[gnu::always_inline]] inline void moveStep(Node& n, const Op& op, StepState& s, float e, bool finished,
+                                            bool jump) {
+  const Vec2 now = n.position();
+  if (!(now == s.c)) {
+    s.a += now - s.c;  // another action or the game moved it: keep that
+    s.flags |= kDisturbed;
+  }
+  Vec2 p = s.a + s.b * e;
+  if (jump) {
+    const float frac = std::fmod(e * static_cast<float>(op.n), 1.0f);
+    if (!finished) p.y += op.f * 4 * frac * (1 - frac);
+  }
+  if (finished && !(s.flags & kDisturbed)) {
+    if (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) p = op.v;
+  }
+  n.setPosition(p);
+  s.c = p;
+}
+
+[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
+                                                 StepState& s, float e, bool finished) {
   switch (op.kind) {
     case OpKind::delay:
       return;
     case OpKind::moveTo:
     case OpKind::moveBy:
-    case OpKind::jumpTo:
-    case OpKind::jumpBy: {
-      const Vec2 now = n.position();
-      if (!(now == s.c)) {
-        s.a += now - s.c;  // another action or the game moved it: keep that
-        s.flags |= kDisturbed;
-      }
-      Vec2 p = s.a + s.b * e;
-      if (op.kind == OpKind::jumpTo || op.kind == OpKind::jumpBy) {
-        const float frac = std::fmod(e * static_cast<float>(op.n), 1.0f);
-        if (!finished) p.y += op.f * 4 * frac * (1 - frac);
-      }
-      if (finished && !(s.flags & kDisturbed)) {
-        if (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) p = op.v;
-      }
-      n.setPosition(p);
-      s.c = p;
+      moveStep(n, op, s, e, finished, false);
       return;
-    }
+    case OpKind::jumpTo:
+    case OpKind::jumpBy:
+      moveStep(n, op, s, e, finished, true);
+      return;
     case OpKind::scaleTo:
     case OpKind::scaleBy:
       if (finished)

@@ -108,9 +108,13 @@ void Scheduler::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
-  for (std::size_t i = 0; i < count; ++i) {
-    Timer& t = timers_[i];  // deque: stays put while others are added
-    if (!live(t) || t.startFrame == frame || t.target->isPaused()) continue;
+  // Walked with an iterator, which is cheaper than indexing a deque; a call may add timers, which
+  // leaves references in place but not iterators, so the iterator is found again after calls.
+  auto it = timers_.begin();
+  for (std::size_t i = 0; i < count; ++i, ++it) {
+    Timer& t = *it;
+    if (t.dead || t.target->timerEpoch() != t.epoch || t.startFrame == frame || t.target->isPaused())
+      continue;
     if (t.interval <= 0) {
       // Every frame: the call gets the frame time.
       call(t, dt);
@@ -118,19 +122,22 @@ void Scheduler::update(float dt, uint64_t frame) {
         t.dead = true;
         ++deadCount_;
       }
+      it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
       continue;
     }
     t.elapsed += dt;
+    if (!(t.elapsed >= t.interval - kEps)) continue;
     for (int n = 0; n < kMaxCatchUpPerFrame && t.elapsed >= t.interval - kEps; ++n) {
       t.elapsed -= t.interval;
       call(t, static_cast<float>(t.interval));
-      if (!live(t)) break;
+      if (t.dead || t.target->timerEpoch() != t.epoch) break;  // stopped by its call
       if (t.repeat >= 0 && t.repeat-- == 0) {
         t.dead = true;
         ++deadCount_;
         break;
       }
     }
+    it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
   }
   updating_ = false;
 }
