@@ -70,9 +70,11 @@ bool Ad_Popup::onTouchBegan(hop::Touch& touch) {
     frame::playButtonSound(frame::kTapButtonSound);
     AdSponsor::showVideoSponsorAds();
   } else if (moreGamesButton->boundingBox().containsPoint(p) && moreGamesButton->numberOfRunningActions() == 1) {
+    // The press and the fade back run side by side; until both are over the pulse is not alone.
     frame::playButtonSound(frame::kTopBarSound);
+    moreGamesButton->run(frame::pressAnimation(false));
     moreGamesButton->setOpacity(frame::kPressed);
-    moreGamesButton->run(act::seq(frame::pressAnimation(false), act::fadeTo(1.0f, frame::kArmed)));
+    moreGamesButton->run(act::fadeTo(1.0f, frame::kArmed));
     Plexora::showMoreApps();
   } else if (!leaving_ && frame::isButtonHit(yesButton, p)) {
     leaving_ = true;

@@ -140,10 +140,13 @@ TEST(AdPopup, MoreGamesIgnoresASecondTapUntilItsPressAndFadeAreOver) {
   LevelBelow level(game);
   Ad_Popup* popup = pushExitPopup(game);
   game.tapNode(popup->moreGamesButton);
-  game.advance(1.0);
+  EXPECT_EQ(popup->moreGamesButton->opacity(), 254);
+  game.advance(0.9);
   game.tapNode(popup->moreGamesButton);
   EXPECT_EQ(game.bridgeCount("moreApps"), 1);
-  game.advance(0.8);
+  // The 1 s fade back runs beside the 0.7 s press, not after it.
+  game.advance(0.2);
+  EXPECT_EQ(popup->moreGamesButton->opacity(), 255);
   game.tapNode(popup->moreGamesButton);
   EXPECT_EQ(game.bridgeCount("moreApps"), 2);
 }
