@@ -1,7 +1,7 @@
 #pragma once
 // Horizontal pages of the view's size, side by side in a scroll view. A drag swipes them; on
 // release the view settles on the nearest page, or on the next one in the swipe's direction when
-// the swipe was quick or long enough.
+// the swipe was quick or long enough. A page view shows no scroll bar unless it is turned on.
 #include <functional>
 #include <vector>
 

@@ -11,7 +11,11 @@ constexpr float kSwipeSpeed = 300.f;     // points per second that turn a page
 constexpr float kSwipeFraction = 0.15f;  // of the page width that turns a page
 }  // namespace
 
-PageView::PageView() { setDirection(ScrollDirection::horizontal); }
+// Pages are swiped whole and show no scroll bar.
+PageView::PageView() {
+  setDirection(ScrollDirection::horizontal);
+  setScrollBarEnabled(false);
+}
 
 PageView* PageView::create() { return make<PageView>(); }
 
