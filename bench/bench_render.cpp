@@ -1,108 +1,88 @@
-// Drawing a busy screen offscreen at 540 x 960: hop's whole frame (actions, transforms, batching,
-// SDL_RenderGeometry) against plain SDL_RenderGeometry calls that draw the very same triangles,
-// plus the time from start to the first frame shown.
+// Drawing the game offscreen at 540 x 960 on its busiest screen: level 1 (room cleaning) in the
+// middle of the floor-dust step, the mop in the hand and its dust flying. hop's whole frame (game
+// logic, actions, particles, transforms, batching, SDL_RenderGeometry) is set against plain
+// SDL_RenderGeometry calls that draw the very same triangles, captured from the game a moment
+// before. A survey of the other screens says how much each one draws, and child processes measure
+// the time from creating the backend and engine to the first frame shown.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "activities/room_cleaning/view1.h"
 #include "backends/sdl/sdl_renderer.h"
-#include "hop/actions.h"
-#include "hop/director.h"
+#include "bench_figures.h"
+#include "game_on_sdl.h"
 #include "hop/engine.h"
-#include "hop/label.h"
-#include "hop/layer.h"
-#include "hop/scene.h"
+#include "hop/particle_system.h"
 #include "hop/sdl_backend.h"
 #include "hop/sprite.h"
+#include "menus/level_table.h"
+#include "menus/screen_table.h"
 
-namespace fs = std::filesystem;
-using namespace hop;
+extern char** environ;
 
 namespace {
 
+using Batches = std::vector<hop::SdlRenderer::Batch>;
+
 constexpr int kWidth = 540, kHeight = 960;
 constexpr int kFrames = 300;
+constexpr int kRepetitions = 9;
+constexpr int kStarts = 7;
+// The finger goes round a loop of this many frames while the figures are taken.
+constexpr int kLoopFrames = 120;
+const std::string kMedian =
+    "/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRepetitions) + "_median";
 
-fs::path g_assets;
-std::unique_ptr<Engine> g_engine;
-double g_firstFrameSeconds = 0;
-double g_hopSeconds = 0, g_rawSeconds = 0;  // per frame
-std::string g_rendererName;
+std::unique_ptr<GameOnSdl> g_game;
+View1* g_view = nullptr;
+int g_loopFrame = 0;
+std::vector<Batches> g_captured;  // one loop of frames, as hop drew them
 
-void writePicture(const fs::path& path, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  auto* px = static_cast<uint8_t*>(s->pixels);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = px + y * s->pitch + x * 4;
-      // A soft round shape so that blending does real work at the edges.
-      float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
-      float d = dx * dx + dy * dy;
-      p[0] = r;
-      p[1] = uint8_t(g * (1 - d));
-      p[2] = b;
-      p[3] = d < 0.25f ? 255 : 0;
+struct FrameSize {
+  int quads = 0, calls = 0, textures = 0;
+  double fill = 0;  // pixels covered by all triangles, in screens
+};
+
+FrameSize measure(const Batches& batches) {
+  FrameSize s;
+  std::set<SDL_Texture*> textures;
+  double pixels = 0;
+  for (const auto& b : batches) {
+    s.quads += int(b.indices.size() / 6);
+    textures.insert(b.texture);
+    for (size_t i = 0; i + 2 < b.indices.size(); i += 3) {
+      const SDL_FPoint p = b.vertices[size_t(b.indices[i])].position;
+      const SDL_FPoint q = b.vertices[size_t(b.indices[i + 1])].position;
+      const SDL_FPoint r = b.vertices[size_t(b.indices[i + 2])].position;
+      pixels += std::abs(double(q.x - p.x) * (r.y - p.y) - double(r.x - p.x) * (q.y - p.y)) / 2;
     }
   }
-  IMG_SavePNG(s, path.c_str());
-  SDL_FreeSurface(s);
+  s.fill = pixels / (double(kWidth) * kHeight);
+  s.calls = int(batches.size());
+  s.textures = int(textures.size());
+  return s;
 }
 
-// A full-screen background, 150 moving, turning, half-transparent sprites of five pictures and
-// four outlined labels.
-Scene* busyScene() {
-  Scene* scene = Scene::create();
-  Layer* layer = Layer::create();
-  scene->addChild(layer);
-  Sprite* back = Sprite::create("back.png");
-  back->setPosition(384, 512);
-  back->setScale(768.0f / 256, 1024.0f / 256);
-  layer->addChild(back);
-  for (int i = 0; i < 150; ++i) {
-    Sprite* s = Sprite::create("item" + std::to_string(i % 5) + ".png");
-    s->setPosition(float(40 + (i * 97) % 700), float(60 + (i * 53) % 920));
-    s->setRotation(float(i * 7 % 360));
-    s->setOpacity(120 + i % 130);
-    s->run(act::forever(act::rotateBy(2.0f + i % 3, 360)));
-    s->run(act::forever(act::seq(act::moveBy(1.0f, {20, 0}), act::moveBy(1.0f, {-20, 0}))));
-    layer->addChild(s, i % 3);
-  }
-  for (int i = 0; i < 4; ++i) {
-    Label* label = Label::createWithTTF("Level " + std::to_string(i + 1), "font.ttf", 48);
-    label->enableOutline({30, 30, 90, 255}, 3);
-    label->setPosition(384, 200.0f + 200 * i);
-    layer->addChild(label, 5);
-  }
-  return scene;
+Batches captureFrame() {
+  Batches batches;
+  g_game->renderer().setCapture(&batches);
+  g_game->frames(1);
+  g_game->renderer().setCapture(nullptr);
+  return batches;
 }
-
-std::unique_ptr<Engine> startEngine() {
-  SdlOptions options;
-  options.offscreen = true;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.audio = false;
-  options.fixedStep = 1.0f / 60;
-  auto backend = SdlBackend::create(options);
-  if (!backend) return nullptr;
-  EngineConfig config;
-  config.assetsDir = g_assets.string();
-  config.backend = std::move(backend);
-  auto engine = std::make_unique<Engine>(std::move(config));
-  engine->director().runWithScene(busyScene());
-  engine->stepFrame();
-  return engine;
-}
-
-SdlBackend& sdlBackend() { return static_cast<SdlBackend&>(g_engine->backend()); }
 
 // Waits for the rasteriser to finish the frame, so that both sides pay for their pixels.
 void finishFrame(SDL_Renderer* r) {
@@ -112,30 +92,101 @@ void finishFrame(SDL_Renderer* r) {
   benchmark::DoNotOptimize(px[0]);
 }
 
-void BM_HopBusyScreen(benchmark::State& state) {
-  SDL_Renderer* r = sdlBackend().sdlRenderer();
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) {
-    g_engine->stepFrame();
-    finishFrame(r);
+// --- level 1 in the middle of play -------------------------------------------------------------
+
+hop::Vec2 onScreen(hop::Vec2 layerPoint) { return g_view->convertToWorldSpace(layerPoint); }
+
+void settle() {
+  g_game->frames(1);
+  for (int i = 0; i < 5 * 60 && g_view->touchLocked; ++i) g_game->frames(1);
+}
+
+void putAway(hop::Sprite* item) {
+  g_game->press(onScreen(item->position()));
+  g_game->move(onScreen(g_view->dropMarker->position()));
+  g_game->release(onScreen(g_view->dropMarker->position()));
+  settle();
+}
+
+// The mop's working point sits this far from the finger.
+constexpr hop::Vec2 kMopOffset{-119, -327};
+
+// The finger's point on its loop, in the level's space: the working point stays over the clean
+// middle of the floor, so the dust keeps flying and no patch gets finished.
+hop::Vec2 fingerOnLoop(int frame) {
+  const double a = 2 * M_PI * double(frame % kLoopFrames) / kLoopFrames;
+  return {float(560 + 70 * std::cos(a)), float(820 + 50 * std::sin(a))};
+}
+
+void moveFinger() { g_game->move(onScreen(fingerOnLoop(g_loopFrame++))); }
+
+// Level 1 through its own touches: everything into the bucket and the dustbin, the mop picked up
+// and rubbed on the first dust patch a little, then the finger on its loop.
+bool startMidPlay() {
+  g_game->replace(createLevelScene(1));
+  g_view = dynamic_cast<View1*>(g_game->screen());
+  if (!g_view) return false;
+  settle();
+  for (hop::Sprite* item : g_view->bucketItems) putAway(item);
+  for (hop::Sprite* item : g_view->dustbinItems) putAway(item);
+  if (g_view->taskStep != View1::kFloorDust) return false;
+  g_game->press(onScreen(g_view->toolIcons[0]->position()));
+  g_game->frames(1);
+  const hop::Vec2 patch = g_view->floorDust[0]->position();
+  for (int i = 0; i < 10; ++i) {
+    g_game->move(onScreen(patch - kMopOffset + hop::Vec2{(i % 2) ? 0.5f : -0.5f, 0}));
+    g_game->frames(1);
   }
-  g_hopSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                 double(state.iterations());
+  for (int i = 0; i < 2 * kLoopFrames; ++i) {
+    moveFinger();
+    g_game->frames(1);
+  }
+  return g_view->toolActive[0] && g_view->dustParticles->isVisible();
+}
+
+// --- the survey ----------------------------------------------------------------------------------
+
+void survey() {
+  struct Candidate {
+    const char* name;
+    hop::Scene* (*create)();
+  };
+  const Candidate screens[] = {
+      {"MainScreen", [] { return createScreen(Screen::MainScreen); }},
+      {"CharSelection", [] { return createScreen(Screen::CharSelection); }},
+      {"LevelScreen", [] { return createScreen(Screen::LevelScreen); }},
+      {"LoadingScreen_Complete", [] { return createScreen(Screen::LoadingScreen_Complete); }},
+      {"View1 (just opened)", [] { return createLevelScene(1); }},
+  };
+  std::printf("%-28s %7s %7s %9s %6s\n", "screen (after 3 s)", "quads", "calls", "textures", "fill");
+  for (const Candidate& c : screens) {
+    g_game->replace(c.create());
+    g_game->advance(3);
+    const FrameSize s = measure(captureFrame());
+    std::printf("%-28s %7d %7d %9d %5.1fx\n", c.name, s.quads, s.calls, s.textures, s.fill);
+  }
+}
+
+// --- the benchmarks ------------------------------------------------------------------------------
+
+void BM_HopView1MidPlay(benchmark::State& state) {
+  SDL_Renderer* r = g_game->backend().sdlRenderer();
+  long quads = 0;
+  for (auto _ : state) {
+    moveFinger();
+    g_game->frames(1);
+    finishFrame(r);
+    quads += g_game->renderer().lastFrameCounts().triangles / 2;
+  }
+  state.counters["quads"] = double(quads) / double(state.iterations());
 }
 
 void BM_RawSdlSameTriangles(benchmark::State& state) {
-  SDL_Renderer* r = sdlBackend().sdlRenderer();
-  auto& renderer = static_cast<SdlRenderer&>(g_engine->backend().renderer());
-  std::vector<SdlRenderer::Batch> batches;
-  renderer.setCapture(&batches);
-  g_engine->stepFrame();
-  renderer.setCapture(nullptr);
-  int triangles = 0;
-  for (const auto& b : batches) triangles += int(b.indices.size() / 3);
-  state.counters["calls"] = double(batches.size());
-  state.counters["triangles"] = triangles;
-  auto start = std::chrono::steady_clock::now();
+  SDL_Renderer* r = g_game->backend().sdlRenderer();
+  size_t frame = 0;
+  long quads = 0;
   for (auto _ : state) {
+    const Batches& batches = g_captured[frame++ % g_captured.size()];
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -147,51 +198,119 @@ void BM_RawSdlSameTriangles(benchmark::State& state) {
       } else {
         SDL_SetRenderDrawBlendMode(r, b.blend);
       }
-      SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()),
-                         b.indices.data(), int(b.indices.size()));
+      SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                         int(b.indices.size()));
+      quads += long(b.indices.size() / 6);
     }
     SDL_RenderPresent(r);
     finishFrame(r);
   }
-  g_rawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                 double(state.iterations());
+  state.counters["quads"] = double(quads) / double(state.iterations());
 }
 
-BENCHMARK(BM_HopBusyScreen)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawSdlSameTriangles)->Iterations(kFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HopView1MidPlay)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSdlSameTriangles)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
+
+// --- start to first frame ------------------------------------------------------------------------
+
+// One start in this process: prints the seconds from creating the backend to the first frame shown.
+int startOnce() {
+  auto game = std::make_unique<GameOnSdl>(kWidth, kHeight);
+  if (!game->ok()) return 1;
+  std::printf("%.6f\n", game->backend().secondsToFirstFrame());
+  return 0;
+}
+
+// Runs this program with --start-once in a fresh process; the seconds it printed, or -1.
+double startInChild(const char* self) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  char arg0[] = "bench_render";
+  char arg1[] = "--start-once";
+  char* args[] = {arg0, arg1, nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char buffer[256];
+  ssize_t n = 0;
+  while (spawned == 0 && (n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, size_t(n));
+  close(fds[0]);
+  if (spawned != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::atof(out.c_str());
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  g_assets = fs::temp_directory_path() / ("hop_bench_render_" + std::to_string(getpid()));
-  fs::create_directories(g_assets);
-  writePicture(g_assets / "back.png", 256, 256, 90, 160, 200);
-  const uint8_t tints[5][3] = {{250, 200, 40}, {240, 90, 90}, {90, 220, 120}, {200, 120, 240}, {250, 250, 250}};
-  for (int i = 0; i < 5; ++i) {
-    writePicture(g_assets / ("item" + std::to_string(i) + ".png"), 64 + 16 * i, 64 + 8 * i,
-                 tints[i][0], tints[i][1], tints[i][2]);
+  if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (argc > 1 && std::strcmp(argv[1], "--start-once") == 0) return startOnce();
+
+  std::vector<double> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    const double s = startInChild("/proc/self/exe");
+    if (s >= 0) starts.push_back(s);
   }
 
-  fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", g_assets / "font.ttf");
-  g_engine = startEngine();
-  if (!g_engine) {
-    std::fprintf(stderr, "bench_render: no SDL renderer\n");
+  g_game = std::make_unique<GameOnSdl>(kWidth, kHeight);
+  if (!g_game->ok()) {
+    std::fprintf(stderr, "bench_render: the game could not start on SDL\n");
     return 1;
   }
-  g_firstFrameSeconds = sdlBackend().secondsToFirstFrame();
-  g_rendererName = sdlBackend().rendererName();
+  const std::string rendererName = g_game->backend().rendererName();
+  survey();
+  if (!startMidPlay()) {
+    std::fprintf(stderr, "bench_render: level 1 did not reach the floor-dust step with the mop in hand\n");
+    return 1;
+  }
+  for (int i = 0; i < kLoopFrames; ++i) {
+    moveFinger();
+    g_captured.push_back(captureFrame());
+  }
+  // BENCH_RENDER_SHOT=file.png keeps a picture of the frame being measured.
+  if (const char* shot = std::getenv("BENCH_RENDER_SHOT")) g_game->backend().screenshot(shot);
+  FrameSize busy = measure(g_captured.front());
+  std::printf("%-28s %7d %7d %9d %5.1fx\n\n", "View1 (floor dust, mop)", busy.quads, busy.calls, busy.textures,
+              busy.fill);
 
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  // The repetitions of both sides are interleaved, so that a change of load on the machine hits
+  // both alike (flags given on the command line still win).
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  std::vector<char*> args(argv, argv + argc);
+  args.insert(args.begin() + 1, interleave);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  hopbench::Recorder rec;
+  benchmark::RunSpecifiedBenchmarks(&rec);
   benchmark::Shutdown();
-  g_engine.reset();
-  fs::remove_all(g_assets);
 
-  std::printf("renderer %s, %d x %d, %d frames\n", g_rendererName.c_str(), kWidth, kHeight, kFrames);
-  if (g_rawSeconds > 0) std::printf("figure render_vs_raw_sdl %.2f x\n", g_hopSeconds / g_rawSeconds);
-  std::printf("figure render_frame_ms %.2f ms\n", g_hopSeconds * 1000);
-  std::printf("figure raw_sdl_frame_ms %.2f ms\n", g_rawSeconds * 1000);
-  std::printf("figure first_frame_s %.3f s\n", g_firstFrameSeconds);
+  int dirtLeft = 0;
+  for (const hop::Sprite* patch : g_view->floorDust) dirtLeft += patch->opacity();
+  const bool stillMidPlay = g_view->taskStep == View1::kFloorDust && g_view->toolActive[0];
+  g_game.reset();
+
+  const double hopMs = rec.time("BM_HopView1MidPlay" + kMedian);
+  const double rawMs = rec.time("BM_RawSdlSameTriangles" + kMedian);
+  std::printf("renderer %s, %d x %d, View1 mid-play (%s, dirt left %d), medians of %d x %d frames, %zu of %d starts\n",
+              rendererName.c_str(), kWidth, kHeight, stillMidPlay ? "still rubbing" : "STEP CHANGED", dirtLeft,
+              kRepetitions, kFrames, starts.size(), kStarts);
+  if (hopMs > 0 && rawMs > 0) hopbench::figure("render_vs_raw_sdl", hopMs / rawMs, "x");
+  if (hopMs > 0) hopbench::figure("render_frame_ms", hopMs, "ms");
+  if (rawMs > 0) hopbench::figure("raw_sdl_frame_ms", rawMs, "ms");
+  if (!starts.empty()) hopbench::figure("start_to_first_frame", median(starts), "s");
   return 0;
 }
