@@ -98,6 +98,8 @@ class EventDispatcher {
   Entry* find(ListenerId id);
   enum class Phase { moved, ended, cancelled };
   void deliver(Node* root, Touch& touch, Phase phase);
+  using KeyHandler = std::function<void(int keyCode)>;
+  void deliverKey(Node* root, int keyCode, KeyHandler KeyListener::*handler);
 
   std::vector<Entry> entries_;
   std::vector<ListenerId> scratch_;

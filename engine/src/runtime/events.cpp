@@ -130,22 +130,14 @@ void EventDispatcher::touchCancelled(Node* root, Touch& touch) {
 }
 
 void EventDispatcher::keyPressed(Node* root, int keyCode) {
-  if (!enabled_ || !root) return;
-  ++dispatching_;
-  std::vector<ListenerId> order;
-  collect(root, false, order);
-  for (ListenerId id : order) {
-    if (!enabled_) break;
-    Entry* e = find(id);
-    if (!e || !e->key.onPressed) continue;
-    auto fn = e->key.onPressed;
-    fn(keyCode);
-  }
-  --dispatching_;
-  purge();
+  deliverKey(root, keyCode, &KeyListener::onPressed);
 }
 
 void EventDispatcher::keyReleased(Node* root, int keyCode) {
+  deliverKey(root, keyCode, &KeyListener::onReleased);
+}
+
+void EventDispatcher::deliverKey(Node* root, int keyCode, KeyHandler KeyListener::*handler) {
   if (!enabled_ || !root) return;
   ++dispatching_;
   std::vector<ListenerId> order;
@@ -153,8 +145,8 @@ void EventDispatcher::keyReleased(Node* root, int keyCode) {
   for (ListenerId id : order) {
     if (!enabled_) break;
     Entry* e = find(id);
-    if (!e || !e->key.onReleased) continue;
-    auto fn = e->key.onReleased;
+    if (!e || !(e->key.*handler)) continue;
+    auto fn = e->key.*handler;  // a copy: the handler may remove its own listener
     fn(keyCode);
   }
   --dispatching_;
