@@ -3,6 +3,7 @@
 #include "paint.h"
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -57,7 +58,11 @@ void panel(cairo_t* cr, const Entry& e, const Member& m, int w, int h, bool fram
   std::string text = e.item("text", m.index, m.number);
   if (!text.empty()) {
     RGBA tc = (c.r + c.g + c.b) / 3 > 0.6 ? darker(c, 0.7) : kWhite;
-    drawText(cr, text, w / 2.0, h / 2.0, w * 0.85, h * 0.7, tc);
+    // texty: where the text's centre sits, as a share of the height from the top (buttons the
+    // game places on a panel may take its lower part).
+    const double ty = std::clamp(std::stod(e.get("texty", "0.5")), 0.1, 0.9);
+    const double box = std::min(0.7, 1.8 * std::min(ty, 1 - ty));
+    drawText(cr, text, w / 2.0, h * ty, w * 0.85, h * box, tc);
   }
 }
 
@@ -277,10 +282,10 @@ namespace {
 void paintBody(cairo_t* cr, const Entry& e, const Member& m, int w, int h);
 }
 
-// `pad=N` draws the picture N pixels shorter at both ends and mirrors its top and bottom edges
-// into them (a mirror never smears a shape that touches the edge, as stretching the edge row
-// would): backgrounds keep their 1024-point scene where the game places things and still reach
-// the screen's edges when a layer is shrunk by the tall layout.
+// `pad=N` draws the picture N pixels shorter at both ends and stretches its top and bottom rows
+// into them (`padmode=mirror` mirrors the edges instead, for scenes with small shapes on an edge,
+// which stretching would smear): backgrounds keep their 1024-point scene where the game places
+// things and still reach the screen's edges when a layer is shrunk by the tall layout.
 void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   const int pad = std::stoi(e.get("pad", "0"));
   if (pad <= 0 || 2 * pad >= h) {
@@ -298,7 +303,7 @@ void paintPicture(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   }
   cairo_destroy(ic);
   cairo_pattern_t* p = cairo_pattern_create_for_surface(inner);
-  cairo_pattern_set_extend(p, CAIRO_EXTEND_REFLECT);
+  cairo_pattern_set_extend(p, e.get("padmode") == "mirror" ? CAIRO_EXTEND_REFLECT : CAIRO_EXTEND_PAD);
   cairo_matrix_t shift;
   cairo_matrix_init_translate(&shift, 0, -pad);
   cairo_pattern_set_matrix(p, &shift);
