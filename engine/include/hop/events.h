@@ -96,6 +96,7 @@ class EventDispatcher {
   // Live listeners of nodes under root, top-drawn node first.
   void collect(Node* root, bool touch, std::vector<ListenerId>& out);
   Entry* find(ListenerId id);
+  ListenerId add(Entry e, Node* node);
   enum class Phase { moved, ended, cancelled };
   void deliver(Node* root, Touch& touch, Phase phase);
   using KeyHandler = std::function<void(int keyCode)>;

@@ -21,24 +21,23 @@ void walk(Node* n, std::vector<Node*>& out) {
 }  // namespace
 
 ListenerId EventDispatcher::addListener(TouchListener listener, Node* node) {
-  if (!node) return 0;
   Entry e;
-  e.id = nextId_++;
-  e.node = node;
   e.isTouch = true;
   e.touch = std::move(listener);
-  entries_.push_back(std::move(e));
-  node->noteListener(1);
-  return entries_.back().id;
+  return add(std::move(e), node);
 }
 
 ListenerId EventDispatcher::addListener(KeyListener listener, Node* node) {
-  if (!node) return 0;
   Entry e;
-  e.id = nextId_++;
-  e.node = node;
   e.isTouch = false;
   e.key = std::move(listener);
+  return add(std::move(e), node);
+}
+
+ListenerId EventDispatcher::add(Entry e, Node* node) {
+  if (!node) return 0;
+  e.id = nextId_++;
+  e.node = node;
   entries_.push_back(std::move(e));
   node->noteListener(1);
   return entries_.back().id;
