@@ -1,5 +1,5 @@
 // Drawing the game offscreen at 540 x 960 on its busiest screen: level 1 (room cleaning) in the
-// middle of the floor-dust step, the mop in the hand and its dust flying. hop's whole frame (game
+// middle of the floor-dust step, the floor tool in the hand and its dust flying. hop's whole frame (game
 // logic, actions, particles, transforms, batching, SDL_RenderGeometry) is set against plain
 // SDL_RenderGeometry calls that draw the very same triangles, captured from the game a moment
 // before. A survey of the other screens says how much each one draws, and child processes measure
@@ -108,11 +108,12 @@ void putAway(hop::Sprite* item) {
   settle();
 }
 
-// The mop's working point sits this far from the finger.
-constexpr hop::Vec2 kMopOffset{-119, -327};
+// The floor tool's working point sits this far from the finger.
+constexpr hop::Vec2 kFloorToolOffset{-119, -327};
 
-// The finger's point on its loop, in the level's space: the working point stays over the clean
-// middle of the floor, so the dust keeps flying and no patch gets finished.
+// The finger's point on its loop, in the level's space: the working point stays clear of every dust
+// patch, so the dust keeps flying (it stops only when a patch is finished or the finger lifts) and
+// the step never ends.
 hop::Vec2 fingerOnLoop(int frame) {
   const double a = 2 * M_PI * double(frame % kLoopFrames) / kLoopFrames;
   return {float(560 + 70 * std::cos(a)), float(820 + 50 * std::sin(a))};
@@ -120,8 +121,8 @@ hop::Vec2 fingerOnLoop(int frame) {
 
 void moveFinger() { g_game->move(onScreen(fingerOnLoop(g_loopFrame++))); }
 
-// Level 1 through its own touches: everything into the bucket and the dustbin, the mop picked up
-// and rubbed on the first dust patch a little, then the finger on its loop.
+// Level 1 through its own touches: everything into the bucket and the dustbin, the floor tool
+// picked up and rubbed on the first dust patch a little, then the finger on its loop.
 bool startMidPlay() {
   g_game->replace(createLevelScene(1));
   g_view = dynamic_cast<View1*>(g_game->screen());
@@ -134,7 +135,7 @@ bool startMidPlay() {
   g_game->frames(1);
   const hop::Vec2 patch = g_view->floorDust[0]->position();
   for (int i = 0; i < 10; ++i) {
-    g_game->move(onScreen(patch - kMopOffset + hop::Vec2{(i % 2) ? 0.5f : -0.5f, 0}));
+    g_game->move(onScreen(patch - kFloorToolOffset + hop::Vec2{(i % 2) ? 0.5f : -0.5f, 0}));
     g_game->frames(1);
   }
   for (int i = 0; i < 2 * kLoopFrames; ++i) {
@@ -274,7 +275,7 @@ int main(int argc, char** argv) {
   const std::string rendererName = g_game->backend().rendererName();
   survey();
   if (!startMidPlay()) {
-    std::fprintf(stderr, "bench_render: level 1 did not reach the floor-dust step with the mop in hand\n");
+    std::fprintf(stderr, "bench_render: level 1 did not reach the floor-dust step with the floor tool in hand\n");
     return 1;
   }
   for (int i = 0; i < kLoopFrames; ++i) {
@@ -284,7 +285,7 @@ int main(int argc, char** argv) {
   // BENCH_RENDER_SHOT=file.png keeps a picture of the frame being measured.
   if (const char* shot = std::getenv("BENCH_RENDER_SHOT")) g_game->backend().screenshot(shot);
   FrameSize busy = measure(g_captured.front());
-  std::printf("%-28s %7d %7d %9d %5.1fx\n\n", "View1 (floor dust, mop)", busy.quads, busy.calls, busy.textures,
+  std::printf("%-28s %7d %7d %9d %5.1fx\n\n", "View1 (floor dust, tool)", busy.quads, busy.calls, busy.textures,
               busy.fill);
 
   // The repetitions of both sides are interleaved, so that a change of load on the machine hits

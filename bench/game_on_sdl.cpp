@@ -13,6 +13,7 @@
 #include "hop/input.h"
 #include "hop/scene.h"
 #include "hop/sdl_backend.h"
+#include "keep_libraries.h"
 
 GameOnSdl::GameOnSdl(int width, int height) : host_(AdMode::ready) {
   namespace fs = std::filesystem;
@@ -31,6 +32,7 @@ GameOnSdl::GameOnSdl(int width, int height) : host_(AdMode::ready) {
   options.fixedStep = 1.0f / 60;
   auto backend = hop::SdlBackend::create(options);
   if (!backend) return;
+  keepLoadedLibraries();
   backend_ = backend.get();
 
   hop::EngineConfig config;
