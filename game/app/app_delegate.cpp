@@ -66,6 +66,9 @@ void AppDelegate::GetBannerHeight(hop::Node* layer) {
   // Without a known screen height the banner's share is unknown: keep the scale rather than
   // divide by zero.
   if (Device_Resosultion_Height <= 0) return;
-  const int h = Plexora::getBannerHeight();
-  layer->setScaleY(sy - static_cast<float>(h) / Device_Resosultion_Height);
+  const float share = static_cast<float>(Plexora::getBannerHeight()) / Device_Resosultion_Height;
+  // The height comes from the ad SDK: a negative one, or one that would leave the layer no height
+  // (or turn it upside down), cannot be a banner and counts as none; the check keeps running.
+  if (share < 0 || share >= sy) return;
+  layer->setScaleY(sy - share);
 }

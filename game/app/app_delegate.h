@@ -22,5 +22,6 @@ class AppDelegate final : public hop::Application {
   // The banner check of a level layer: while its vertical scale lies in [0.8, 0.81] it gets the
   // anchor (0.5, 0), y 100 and its vertical scale lowered by the banner's share of the screen
   // height (Plexora::getBannerHeight() / Device_Resosultion_Height); otherwise nothing changes.
+  // A negative height, or one as tall as the layer's share of the screen, counts as no banner.
   static void GetBannerHeight(hop::Node* layer);
 };

@@ -124,6 +124,19 @@ TEST(Launch, BannerCheckShrinksATallLayerOnceTheBannerHasAHeight) {
   AppDelegate::GetBannerHeight(layer);
   EXPECT_FLOAT_EQ(layer->scaleY(), 0.8f - 96.0f / 960);
 
+  // Heights no banner can have leave the layer at 0.8 (not grown, flattened or upside down) and
+  // the check running, so a sound height later still applies.
+  for (int bogus : {-96, 768, 5000}) {
+    SCOPED_TRACE("banner height " + std::to_string(bogus));
+    layer->setScaleY(0.8f);
+    game.host().setBannerHeight(bogus);
+    AppDelegate::GetBannerHeight(layer);
+    EXPECT_FLOAT_EQ(layer->scaleY(), 0.8f);
+    game.host().setBannerHeight(96);
+    AppDelegate::GetBannerHeight(layer);
+    EXPECT_FLOAT_EQ(layer->scaleY(), 0.8f - 96.0f / 960);
+  }
+
   // Without a known screen height the scale is kept rather than divided by zero.
   Device_Resosultion_Height = 0;
   layer->setScaleY(0.8f);
