@@ -2,8 +2,9 @@
 // middle of the floor-dust step, the floor tool in the hand and its dust flying. hop's whole frame (game
 // logic, actions, particles, transforms, batching, SDL_RenderGeometry) is set against plain
 // SDL_RenderGeometry calls that draw the very same triangles, captured from the game a moment
-// before. A survey of the other screens says how much each one draws, and child processes measure
-// the time from creating the backend and engine to the first frame shown.
+// before. A survey of the other screens says how much each one draws and how long its frame takes
+// both ways, and child processes measure the time from creating the backend and engine to the
+// first frame shown.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <spawn.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +45,7 @@ constexpr int kRepetitions = 9;
 constexpr int kStarts = 7;
 // The finger goes round a loop of this many frames while the figures are taken.
 constexpr int kLoopFrames = 120;
+constexpr int kSurveyFrames = 120;
 const std::string kMedian =
     "/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRepetitions) + "_median";
 
@@ -90,6 +93,59 @@ void finishFrame(SDL_Renderer* r) {
   SDL_Rect one{0, 0, 1, 1};
   SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
   benchmark::DoNotOptimize(px[0]);
+}
+
+// Draws a captured frame again with plain SDL calls and waits for its pixels.
+void replay(const Batches& batches) {
+  SDL_Renderer* r = g_game->backend().sdlRenderer();
+  SDL_RenderSetClipRect(r, nullptr);
+  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  for (const auto& b : batches) {
+    SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
+    if (b.texture) {
+      SDL_SetTextureBlendMode(b.texture, b.blend);
+    } else {
+      SDL_SetRenderDrawBlendMode(r, b.blend);
+    }
+    SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                       int(b.indices.size()));
+  }
+  SDL_RenderPresent(r);
+  finishFrame(r);
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The median time of one whole frame, pixels finished, over `frames` frames; before each one
+// `beforeFrame` runs (a finger move, say).
+double medianFrameMs(int frames, void (*beforeFrame)() = nullptr) {
+  SDL_Renderer* r = g_game->backend().sdlRenderer();
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    if (beforeFrame) beforeFrame();
+    const auto start = std::chrono::steady_clock::now();
+    g_game->frames(1);
+    finishFrame(r);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return median(std::move(ms));
+}
+
+// The same for plain SDL drawing `batches` again and again.
+double medianReplayMs(const Batches& batches, int frames) {
+  std::vector<double> ms;
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    replay(batches);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  return median(std::move(ms));
 }
 
 // --- level 1 in the middle of play -------------------------------------------------------------
@@ -159,12 +215,16 @@ void survey() {
       {"LoadingScreen_Complete", [] { return createScreen(Screen::LoadingScreen_Complete); }},
       {"View1 (just opened)", [] { return createLevelScene(1); }},
   };
-  std::printf("%-28s %7s %7s %9s %6s\n", "screen (after 3 s)", "quads", "calls", "textures", "fill");
+  std::printf("%-28s %6s %6s %9s %6s %8s %8s\n", "screen (after 3 s)", "quads", "calls", "textures", "fill",
+              "hop ms", "raw ms");
   for (const Candidate& c : screens) {
     g_game->replace(c.create());
     g_game->advance(3);
-    const FrameSize s = measure(captureFrame());
-    std::printf("%-28s %7d %7d %9d %5.1fx\n", c.name, s.quads, s.calls, s.textures, s.fill);
+    const Batches frame = captureFrame();
+    const FrameSize s = measure(frame);
+    const double hopMs = medianFrameMs(kSurveyFrames);
+    std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f\n", c.name, s.quads, s.calls, s.textures, s.fill, hopMs,
+                medianReplayMs(frame, kSurveyFrames));
   }
 }
 
@@ -183,28 +243,12 @@ void BM_HopView1MidPlay(benchmark::State& state) {
 }
 
 void BM_RawSdlSameTriangles(benchmark::State& state) {
-  SDL_Renderer* r = g_game->backend().sdlRenderer();
   size_t frame = 0;
   long quads = 0;
   for (auto _ : state) {
     const Batches& batches = g_captured[frame++ % g_captured.size()];
-    SDL_RenderSetClipRect(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
-    for (const auto& b : batches) {
-      SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
-      if (b.texture) {
-        SDL_SetTextureBlendMode(b.texture, b.blend);
-      } else {
-        SDL_SetRenderDrawBlendMode(r, b.blend);
-      }
-      SDL_RenderGeometry(r, b.texture, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
-                         int(b.indices.size()));
-      quads += long(b.indices.size() / 6);
-    }
-    SDL_RenderPresent(r);
-    finishFrame(r);
+    replay(batches);
+    for (const auto& b : batches) quads += long(b.indices.size() / 6);
   }
   state.counters["quads"] = double(quads) / double(state.iterations());
 }
@@ -249,12 +293,6 @@ double startInChild(const char* self) {
   return std::atof(out.c_str());
 }
 
-double median(std::vector<double> v) {
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,9 +322,10 @@ int main(int argc, char** argv) {
   }
   // BENCH_RENDER_SHOT=file.png keeps a picture of the frame being measured.
   if (const char* shot = std::getenv("BENCH_RENDER_SHOT")) g_game->backend().screenshot(shot);
-  FrameSize busy = measure(g_captured.front());
-  std::printf("%-28s %7d %7d %9d %5.1fx\n\n", "View1 (floor dust, tool)", busy.quads, busy.calls, busy.textures,
-              busy.fill);
+  const FrameSize busy = measure(g_captured.front());
+  const double busyMs = medianFrameMs(kSurveyFrames, moveFinger);
+  std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f\n\n", "View1 (floor dust, tool)", busy.quads, busy.calls,
+              busy.textures, busy.fill, busyMs, medianReplayMs(g_captured.front(), kSurveyFrames));
 
   // The repetitions of both sides are interleaved, so that a change of load on the machine hits
   // both alike (flags given on the command line still win).
