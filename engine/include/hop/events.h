@@ -85,9 +85,9 @@ class EventDispatcher {
 
  private:
   struct Entry {
-    ListenerId id;
-    Node* node;
-    bool isTouch;
+    ListenerId id = 0;
+    Node* node = nullptr;
+    bool isTouch = false;
     bool dead = false;
     TouchListener touch;
     KeyListener key;
