@@ -327,15 +327,8 @@ int main(int argc, char** argv) {
   std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f\n\n", "View1 (floor dust, tool)", busy.quads, busy.calls,
               busy.textures, busy.fill, busyMs, medianReplayMs(g_captured.front(), kSurveyFrames));
 
-  // The repetitions of both sides are interleaved, so that a change of load on the machine hits
-  // both alike (flags given on the command line still win).
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
   hopbench::Recorder rec;
-  benchmark::RunSpecifiedBenchmarks(&rec);
+  hopbench::runInterleaved(argc, argv, rec);
   benchmark::Shutdown();
 
   int dirtLeft = 0;

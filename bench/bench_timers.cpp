@@ -64,15 +64,8 @@ BENCHMARK(BM_PlainTimerLoop)->Unit(benchmark::kMicrosecond)->Repetitions(kRepeti
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The runs of both sides are interleaved, so that a change of load on the machine hits both
-  // alike (flags given on the command line still win).
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  std::vector<char*> args(argv, argv + argc);
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
   hopbench::Recorder rec;
-  benchmark::RunSpecifiedBenchmarks(&rec);
+  hopbench::runInterleaved(argc, argv, rec);
   const double hop = rec.time("BM_SchedulerFrame" + kMedian);
   const double plain = rec.time("BM_PlainTimerLoop" + kMedian);
   if (hop > 0 && plain > 0) {
