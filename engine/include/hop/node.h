@@ -202,19 +202,22 @@ class Node {
   void inheritPause(bool p);
   void sortChildren() const;
 
+  // What an action frame reads and writes, together at the front (with the vtable pointer, the
+  // first 32 bytes of the object): the action pass then touches one cache line of most nodes.
   Vec2 position_;
   float scaleX_ = 1, scaleY_ = 1;
+  uint32_t actionEpoch_ = 0;
+  bool paused_ = false;
+  mutable bool dirty_ = true;
+  uint8_t opacity_ = 255;
+  bool visible_ = true;
   float rotation_ = 0, rotationX_ = 0, rotationY_ = 0;
   Vec2 anchor_{0.5f, 0.5f};
   Size contentSize_;
   bool ignoreAnchor_ = false;
-  bool visible_ = true;
-  bool paused_ = false;
   bool frameUpdate_ = false;
   bool pooled_ = false;
-  mutable bool dirty_ = true;
   mutable bool childrenDirty_ = false;
-  uint8_t opacity_ = 255;
   Color3B color_;
   int z_ = 0;
   int tag_ = -1;
@@ -222,7 +225,6 @@ class Node {
   int actionCount_ = 0;
   int listeners_ = 0;
   int holds_ = 0;
-  uint32_t actionEpoch_ = 0;
   uint32_t timerEpoch_ = 0;
   std::string name_;
   Node* parent_ = nullptr;
