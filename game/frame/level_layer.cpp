@@ -5,7 +5,6 @@
 #include "bridge/plexora.h"
 #include "frame/button_rule.h"
 #include "hop/audio.h"
-#include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/sprite.h"
 #include "menus/screen_table.h"
@@ -18,13 +17,6 @@ constexpr int kTopBarZOrder = 8;
 constexpr int kMarkerZOrder = 200;
 constexpr int kLevelLayerTag = 1000;
 constexpr const char* kAllTouchSetKey = "AllTouchSet";
-
-// Pushes a popup screen over the running level; nothing when that screen is not built.
-void pushScreen(Screen screen) {
-  hop::Engine* e = hop::engine();
-  if (!e) return;
-  if (hop::Scene* scene = createScreen(screen)) e->director().pushScene(scene);
-}
 }  // namespace
 
 void LevelLayer::initLevelFrame(const FrameOptions& options) {
@@ -82,8 +74,7 @@ bool LevelLayer::handleTopBarTouch(hop::Vec2 p) {
   if (frame::isButtonHit(nextButton, p)) {
     frame::pressButton(nextButton, frame::kTopBarSound, false);
     LEVEL_NO = successorLevel();
-    if (e)
-      if (hop::Scene* scene = createScreen(Screen::LoadingScreen_Complete)) e->director().replaceScene(scene, 0.5f);
+    replaceWithScreen(Screen::LoadingScreen_Complete, 0.5f);
     return true;
   }
   return false;

@@ -89,8 +89,7 @@ bool Ad_Popup::onTouchBegan(hop::Touch& touch) {
     }
     frame::playButtonSound(frame::kTopBarSound);
     unscheduleAllCallbacks();
-    if (e)
-      if (hop::Scene* scene = createScreen(Screen::LevelScreen)) e->director().replaceScene(scene, 0.5f);
+    replaceWithScreen(Screen::LevelScreen, 0.5f);
   } else if (!leaving_ && frame::isButtonHit(noButton, p)) {
     leaving_ = true;
     Plexora::hideRectangleBanner();

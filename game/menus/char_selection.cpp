@@ -7,8 +7,6 @@
 #include "bridge/plexora.h"
 #include "frame/button_rule.h"
 #include "frame/make_scene.h"
-#include "hop/director.h"
-#include "hop/engine.h"
 #include "hop/page_view.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
@@ -40,12 +38,6 @@ act::Action badgeWobble() {
 }
 
 act::Action tapScale() { return act::seq(act::scaleTo(0.1f, 0.9f), act::scaleTo(0.1f, 1.0f)); }
-
-void replaceWith(Screen screen, float fade) {
-  hop::Engine* e = hop::engine();
-  if (!e) return;
-  if (hop::Scene* scene = createScreen(screen)) e->director().replaceScene(scene, fade);
-}
 }  // namespace
 
 hop::Scene* CharSelection::createScene() { return makeScreenScene<CharSelection>(); }
@@ -172,7 +164,7 @@ void CharSelection::onButtonClicked(hop::Button* button) {
   characterPages->setEnabled(false);
   Plexora::hideIconAd();
   Plexora::hideRectangleBanner();
-  replaceWith(Screen::LevelScreen, 0);
+  replaceWithScreen(Screen::LevelScreen, 0);
 }
 
 void CharSelection::answerPopup(bool yes) {
@@ -231,7 +223,7 @@ bool CharSelection::onTouchBegan(hop::Touch& touch) {
     homeButton->setOpacity(frame::kPressed);
     Plexora::hideIconAd();
     homeButton->run(frame::pressAnimation(false));
-    replaceWith(Screen::MainScreen, 0.5f);
+    replaceWithScreen(Screen::MainScreen, 0.5f);
   }
   return true;
 }
@@ -248,7 +240,5 @@ void CharSelection::onUserEarnedReward() {
 void CharSelection::onBackKey() {
   Plexora::hideIconAd();
   Plexora::hideRectangleBanner();
-  hop::Engine* e = hop::engine();
-  if (!e) return;
-  if (hop::Scene* scene = createScreen(Screen::MainScreen)) e->director().pushScene(scene);
+  pushScreen(Screen::MainScreen);
 }

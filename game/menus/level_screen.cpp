@@ -7,8 +7,6 @@
 #include "bridge/plexora.h"
 #include "bridge/pxr_native_jni.h"
 #include "frame/make_scene.h"
-#include "hop/director.h"
-#include "hop/engine.h"
 #include "hop/scroll_view.h"
 #include "hop/sprite.h"
 #include "hop/ui_button.h"
@@ -91,7 +89,5 @@ void LevelScreen::ReplaceScreen() { replaceWithLevel(LEVEL_NO); }
 void LevelScreen::onBackKey() {
   PXRNativeJNI::hideNativeAds();
   Plexora::hideRectangleBanner();
-  hop::Engine* e = hop::engine();
-  if (!e) return;
-  if (hop::Scene* scene = createScreen(Screen::CharSelection)) e->director().pushScene(scene);
+  pushScreen(Screen::CharSelection);
 }

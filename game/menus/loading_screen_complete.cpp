@@ -131,7 +131,7 @@ void LoadingScreen_Complete::Open_Level() {
   hop::Engine* e = hop::engine();
   if (!e) return;
   if (LEVEL_NO == 0) {
-    replaceWith(createScreen(Screen::MainScreen), 0.5f);
+    replaceWithScreen(Screen::MainScreen, 0.5f);
     return;
   }
   PXRNativeJNI::hideNativeAds();
@@ -141,7 +141,7 @@ void LoadingScreen_Complete::Open_Level() {
   if (LEVEL_NO >= kFirstLevel && LEVEL_NO <= kLastLevel)
     replaceWith(createLevelScene(LEVEL_NO), 0);
   else if (LEVEL_NO == kLevelMapNo)
-    replaceWith(createScreen(Screen::LevelScreen), 0);
+    replaceWithScreen(Screen::LevelScreen, 0);
 }
 
 void LoadingScreen_Complete::OnButtonClick(int level) {

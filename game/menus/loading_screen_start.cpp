@@ -6,7 +6,6 @@
 #include "bridge/ad_sponsor.h"
 #include "bridge/plexora.h"
 #include "frame/make_scene.h"
-#include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/label.h"
 #include "hop/progress_bar.h"
@@ -97,5 +96,5 @@ void LoadingScreenStart::progress_done() {
   else
     store.setBoolean(kFirstTimeRateUsKey, true);
 
-  if (hop::Scene* next = createScreen(Screen::MainScreen)) e->director().replaceScene(next);
+  replaceWithScreen(Screen::MainScreen);
 }

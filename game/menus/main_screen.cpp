@@ -104,12 +104,9 @@ bool MainScreen::onTouchBegan(hop::Touch& touch) {
     playButton->setOpacity(kPressed);
     if (e) e->events().setEnabled(false);
     playButton->run(act::seq(frame::pressAnimation(false), act::call([this] {
+                               if (replaceWithScreen(Screen::CharSelection, 0.5f)) return;
                                hop::Engine* eng = hop::engine();
                                if (!eng) return;
-                               if (hop::Scene* next = createScreen(Screen::CharSelection)) {
-                                 eng->director().replaceScene(next, 0.5f);
-                                 return;
-                               }
                                // Without that screen in the build, come back to life instead of
                                // leaving the player with no input at all.
                                eng->events().setEnabled(true);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "hop/director.h"
+#include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/scene.h"
 #include "menus/ad_popup.h"
@@ -49,4 +51,22 @@ hop::Scene* createScreen(Screen screen) {
     return nullptr;
   }
   return row->create();
+}
+
+bool replaceWithScreen(Screen screen, float fadeSeconds) {
+  hop::Engine* e = hop::engine();
+  if (!e) return false;
+  hop::Scene* scene = createScreen(screen);
+  if (!scene) return false;
+  e->director().replaceScene(scene, fadeSeconds);
+  return true;
+}
+
+bool pushScreen(Screen screen) {
+  hop::Engine* e = hop::engine();
+  if (!e) return false;
+  hop::Scene* scene = createScreen(screen);
+  if (!scene) return false;
+  e->director().pushScene(scene);
+  return true;
 }
