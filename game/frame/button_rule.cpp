@@ -43,4 +43,10 @@ act::Action idleJump() {
       act::delay(1.5f)));
 }
 
+act::Action pulse(float from, float to) {
+  return act::forever(act::seq(act::scaleTo(0.5f, to), act::scaleTo(0.5f, from)));
+}
+
+act::Action tapScale() { return act::seq(act::scaleTo(0.1f, 0.9f), act::scaleTo(0.1f, 1.0f)); }
+
 }  // namespace frame

@@ -46,4 +46,11 @@ void pressButton(hop::Node* button, const std::string& sound, bool rearm, int pr
 // with three 0.3 s scalings (x 0.9 / y 1.0, x 1.0 / y 0.9, back to 1.0), then a 1.5 s pause.
 hop::act::Action idleJump();
 
+// The idle pulse of video buttons and icon-ad frames, forever: 0.5 s scaling to `to`, then 0.5 s
+// back to `from`.
+hop::act::Action pulse(float from, float to);
+
+// A quick squeeze under the finger: to 0.9 over 0.1 s, back to 1.0 over 0.1 s.
+hop::act::Action tapScale();
+
 }  // namespace frame

@@ -49,7 +49,7 @@ bool Ad_Popup::init() {
   Plexora::hideBannerAds();
 
   iconAdFrame = Gen.GetSprite(this, 1, "AD_icon.png", {2000, 2000}, 10);
-  iconAdFrame->run(act::forever(act::seq(act::scaleTo(0.5f, 1.0f), act::scaleTo(0.5f, 1.02f))));
+  iconAdFrame->run(frame::pulse(1.02f, 1.0f));
   if (Plexora::isIconADLoaded()) {
     iconAdFrame->setPosition(630, 680 - toolY);
     Plexora::showIconAd(630, 555, 100, 82);

@@ -22,10 +22,6 @@ constexpr hop::Size kPageSize{768, 630};
 constexpr int kCharacters = 3;
 constexpr int kTopZOrder = 8;
 
-act::Action pulse(float from, float to) {
-  return act::forever(act::seq(act::scaleTo(0.5f, to), act::scaleTo(0.5f, from)));
-}
-
 // Delay, slide by `by` with back-out easing, then armed at 255.
 act::Action entrySlide(hop::Vec2 by) {
   return act::seq(act::delay(0.5f), act::moveBy(0.5f, by).ease(hop::Ease::backOut), act::fadeIn(0));
@@ -36,8 +32,6 @@ act::Action badgeWobble() {
                                       act::rotateTo(0.15f, 0));
   return act::forever(act::seq(act::repeat(wobble, 2), act::delay(5.0f)));
 }
-
-act::Action tapScale() { return act::seq(act::scaleTo(0.1f, 0.9f), act::scaleTo(0.1f, 1.0f)); }
 }  // namespace
 
 hop::Scene* CharSelection::createScene() { return makeScreenScene<CharSelection>(); }
@@ -126,14 +120,14 @@ bool CharSelection::init() {
   dimmer->setTag(kPopupNone);
 
   videoButton = Gen.GetSprite(this, 0.5f, "YoutubeButton.png", {-406, 120 - toolY}, 7);
-  videoButton->run(pulse(0.5f, 0.6f));
+  videoButton->run(frame::pulse(0.5f, 0.6f));
 
   videoButton->run(entrySlide({500, 0}));
   homeButton->run(entrySlide({500, 0}));
   moreGamesButton->run(act::seq(entrySlide({-500, 0}), frame::idleJump()));
 
   iconAdFrame = Gen.GetSprite(this, 1, "AD_icon.png", frame::kParked, 10);
-  iconAdFrame->run(act::forever(act::seq(act::scaleTo(0.5f, 1.0f), act::scaleTo(0.5f, 1.02f))));
+  iconAdFrame->run(frame::pulse(1.02f, 1.0f));
   if (Plexora::isIconADLoaded()) {
     iconAdFrame->setPosition(1180, 120 - toolY);
     iconAdFrame->run(act::seq(act::delay(0.5f), act::moveBy(0.5f, {-500, 0}).ease(hop::Ease::backOut),
@@ -171,14 +165,14 @@ void CharSelection::answerPopup(bool yes) {
   hop::Sprite* button = yes ? yesButton : noButton;
   dimmer->setTag(kPopupMoving);
   if (yes) {
-    button->run(tapScale());
+    button->run(frame::tapScale());
     frame::playButtonSound(frame::kTapButtonSound);
     rewardCharacter_ = CHARACTER_NO;
     Plexora::setPlexoraRewardListener(this);
     Plexora::showRewardAds();
   } else {
     frame::playButtonSound(frame::kTapButtonSound);
-    button->run(tapScale());
+    button->run(frame::tapScale());
   }
   unlockPopup->setOpacity(253);
   dimmer->run(act::fadeOut(0.7f));

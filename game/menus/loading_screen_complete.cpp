@@ -26,10 +26,6 @@ constexpr const char* kProgressKey = "progress_done";
 constexpr const char* kFont = "ARCO for OSX.ttf";
 constexpr int kLevelMapNo = 10;
 
-act::Action pulse(float from, float to) {
-  return act::forever(act::seq(act::scaleTo(0.5f, to), act::scaleTo(0.5f, from)));
-}
-
 void replaceWith(hop::Scene* scene, float fade) {
   hop::Engine* e = hop::engine();
   if (e && scene) e->director().replaceScene(scene, fade);
@@ -52,7 +48,7 @@ bool LoadingScreen_Complete::init() {
   background->run(act::seq(act::delay(0.2f), act::call([] { Plexora::showRectangleBanner(1); })));
 
   moreGamesButton = Gen.GetSprite(this, 1, "UI_MoreGames.png", {702, 445});
-  moreGamesButton->run(pulse(1.0f, 0.9f));
+  moreGamesButton->run(frame::pulse(1.0f, 0.9f));
 
   progressBack = Gen.GetSprite(this, 1, "ZNV_280721_LSPBBck.png", {388, 256});
   progressBar = hop::ProgressBar::create("ZNV_280721_LSPBUp.png");
@@ -77,10 +73,10 @@ bool LoadingScreen_Complete::init() {
   loadingAnim->run(act::forever(act::animate(frames)));
 
   videoButton = Gen.GetSprite(this, 0.5f, "YoutubeButton.png", {104, 435}, 12);
-  videoButton->run(pulse(0.5f, 0.6f));
+  videoButton->run(frame::pulse(0.5f, 0.6f));
 
   iconAdFrame = Gen.GetSprite(this, 1, "AD_icon.png", frame::kParked, 10);
-  iconAdFrame->run(pulse(1.02f, 1.0f));
+  iconAdFrame->run(frame::pulse(1.02f, 1.0f));
 
   loadLevelValues();
   levelScroll = makeLevelStrip(this, this, {384, 40}, 0.9f, [this](int n) { OnButtonClick(n); }, levelButtons, newTags);
@@ -169,7 +165,7 @@ bool LoadingScreen_Complete::onTouchBegan(hop::Touch& touch) {
   } else if (moreGamesButton->boundingBox().containsPoint(p)) {
     frame::playButtonSound(frame::kTapButtonSound);
     Plexora::showMoreApps();
-    moreGamesButton->run(act::seq(act::scaleTo(0.1f, 0.9f), act::scaleTo(0.1f, 1.0f)));
+    moreGamesButton->run(frame::tapScale());
   }
   return true;
 }

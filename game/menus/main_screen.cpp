@@ -72,10 +72,10 @@ bool MainScreen::init() {
   soundButton->setPicture(MUSIC == 1 ? kSoundOn : kSoundOff);
 
   videoButton = Gen.GetSprite(this, 0.5f, "YoutubeButton.png", {133, 103}, 12);
-  videoButton->run(act::forever(act::seq(act::scaleTo(0.5f, 0.6f), act::scaleTo(0.5f, 0.5f))));
+  videoButton->run(frame::pulse(0.5f, 0.6f));
 
   iconAdFrame = Gen.GetSprite(this, 1, "AD_icon.png", frame::kParked, 10);
-  iconAdFrame->run(act::forever(act::seq(act::scaleTo(0.5f, 1.0f), act::scaleTo(0.5f, 1.02f))));
+  iconAdFrame->run(frame::pulse(1.02f, 1.0f));
   if (Plexora::isIconADLoaded()) {
     iconAdFrame->setPosition(120, 364);
     Plexora::showIconAd(120, 398, 100, 80);

@@ -86,7 +86,7 @@ bool PlayArea_NewScreen::init() {
   moreGamesButton->run(frame::idleJump());
 
   iconAdFrame = Gen.GetSprite(this, 1, "AD_icon.png", frame::kParked, 10);
-  iconAdFrame->run(act::forever(act::seq(act::scaleTo(0.5f, 1.0f), act::scaleTo(0.5f, 1.02f))));
+  iconAdFrame->run(frame::pulse(1.02f, 1.0f));
   if (Plexora::isIconADLoaded()) {
     iconAdFrame->setPosition(670, 15);
     Plexora::showIconAd(670, 118, 100, 80);
