@@ -91,6 +91,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
+    // A file or folder: an empty word is no place.
+    auto placeValue = [&](std::string& out, const char* wants) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      r.error = a + " wants " + wants;
+      return false;
+    };
     std::string v;
     if (a == "--help" || a == "-h") {
       o.help = true;
@@ -110,17 +117,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint32_t>(n);
       o.seedGiven = true;
     } else if (a == "--store") {
-      if (!value(o.storePath)) return r;
-      if (o.storePath.empty()) {
-        r.error = "--store wants a file path";
-        return r;
-      }
+      if (!placeValue(o.storePath, "a file path")) return r;
     } else if (a == "--assets") {
-      if (!value(o.assetsDir)) return r;
-      if (o.assetsDir.empty()) {
-        r.error = "--assets wants a folder";
-        return r;
-      }
+      if (!placeValue(o.assetsDir, "a folder")) return r;
     } else if (a == "--ads") {
       if (!value(v)) return r;
       auto mode = parseAdMode(v);
@@ -154,23 +153,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       o.seconds = s;
     } else if (a == "--trace") {
-      if (!value(o.tracePath)) return r;
-      if (o.tracePath.empty()) {
-        r.error = "--trace wants a file, or - for stdout";
-        return r;
-      }
+      if (!placeValue(o.tracePath, "a file, or - for stdout")) return r;
     } else if (a == "--script") {
-      if (!value(o.scriptPath)) return r;
-      if (o.scriptPath.empty()) {
-        r.error = "--script wants a file";
-        return r;
-      }
+      if (!placeValue(o.scriptPath, "a file")) return r;
     } else if (a == "--screenshots") {
-      if (!value(o.screenshotsDir)) return r;
-      if (o.screenshotsDir.empty()) {
-        r.error = "--screenshots wants a folder";
-        return r;
-      }
+      if (!placeValue(o.screenshotsDir, "a folder")) return r;
     } else if (a == "--autoplay") {
       o.autoplay = true;
       // The level list is optional: take the next word only when it is not an option.
