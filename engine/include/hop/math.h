@@ -62,6 +62,11 @@ struct Color4F {
   constexpr bool operator==(const Color4F&) const = default;
 };
 
+// A 0..1 colour channel as a byte, rounded to the nearest; values outside 0..1 are clamped.
+inline uint8_t unitToByte(float v) {
+  return static_cast<uint8_t>(std::lround((v < 0.0f ? 0.0f : 1.0f < v ? 1.0f : v) * 255.0f));
+}
+
 // 2D affine transform:  x' = a*x + c*y + tx,  y' = b*x + d*y + ty.
 struct Affine {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

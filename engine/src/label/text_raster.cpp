@@ -68,8 +68,6 @@ int lineWidth(TTF_Font* font, const std::string& line) {
   return w;
 }
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
-
 }  // namespace
 
 std::vector<std::string> splitLines(const std::string& text) {
@@ -194,10 +192,10 @@ TextImage rasteriseText(const TextFonts& fonts, const std::string& text, const T
   for (size_t i = 0; i < size_t(out.w) * size_t(out.h); ++i) {
     const float* p = &out.px[i * 4];
     float a = p[3];
-    img.rgba[i * 4 + 0] = a > 0 ? toByte(p[0] / a) : 0;
-    img.rgba[i * 4 + 1] = a > 0 ? toByte(p[1] / a) : 0;
-    img.rgba[i * 4 + 2] = a > 0 ? toByte(p[2] / a) : 0;
-    img.rgba[i * 4 + 3] = toByte(a);
+    img.rgba[i * 4 + 0] = a > 0 ? unitToByte(p[0] / a) : 0;
+    img.rgba[i * 4 + 1] = a > 0 ? unitToByte(p[1] / a) : 0;
+    img.rgba[i * 4 + 2] = a > 0 ? unitToByte(p[2] / a) : 0;
+    img.rgba[i * 4 + 3] = unitToByte(a);
   }
   return img;
 }

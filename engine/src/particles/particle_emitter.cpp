@@ -11,8 +11,6 @@ constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
-
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(ParticleDef def, Random random)
@@ -150,8 +148,8 @@ void ParticleEmitter::buildQuads(const Affine& base, Color4F tint, size_t first,
     float rad = p.rotation * kDegToRad;
     float c = std::cos(rad) * h, s = std::sin(rad) * h;
     Vec2 ax{c, -s}, ay{s, c};  // the quad's half x and half y axes
-    Color4B col{toByte(p.color.r * tint.r), toByte(p.color.g * tint.g), toByte(p.color.b * tint.b),
-                toByte(p.color.a * tint.a)};
+    Color4B col{unitToByte(p.color.r * tint.r), unitToByte(p.color.g * tint.g), unitToByte(p.color.b * tint.b),
+                unitToByte(p.color.a * tint.a)};
     auto base0 = static_cast<uint16_t>(verts.size());
     verts.push_back({t.apply(p.pos - ax + ay), 0, 0, col});
     verts.push_back({t.apply(p.pos + ax + ay), 1, 0, col});

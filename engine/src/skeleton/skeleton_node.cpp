@@ -27,8 +27,6 @@ std::optional<std::string> readAsset(const std::string& name) {
   return e->files().readFile(name);
 }
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 }  // namespace
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile, float scale) {
@@ -194,8 +192,8 @@ void SkeletonNode::draw(DrawContext& dc) {
     UvRect uv{static_cast<float>(region.x) / page.width, static_cast<float>(region.y) / page.height,
               static_cast<float>(region.x + region.width) / page.width,
               static_cast<float>(region.y + region.height) / page.height};
-    Color4B col{toByte(slot.color.r * tint.r / 255.0f), toByte(slot.color.g * tint.g / 255.0f),
-                toByte(slot.color.b * tint.b / 255.0f), toByte(slot.color.a * opacity)};
+    Color4B col{unitToByte(slot.color.r * tint.r / 255.0f), unitToByte(slot.color.g * tint.g / 255.0f),
+                unitToByte(slot.color.b * tint.b / 255.0f), unitToByte(slot.color.a * opacity)};
     if (col.a == 0) continue;
     dc.quad(pages_[region.page], c, uv, col, BlendMode::alpha);
   }
