@@ -139,10 +139,10 @@ void Label::rasterise() {
   look.shadowOffset = shadowOffset_;
   look.shadowBlur = shadowBlur_;
   look.align = TextAlign(align_);
-  // The margins depend only on the look, so they are known without drawing again.
-  int sx = int(std::lround(shadowOffset_.x)), sy = int(std::lround(shadowOffset_.y));
-  boxX_ = shadow_ ? std::max(0, -sx) + shadowBlur_ : 0;
-  boxY_ = shadow_ ? std::max(0, -sy) + shadowBlur_ : 0;
+  // The margins depend only on the look, so a shared picture needs no drawing to place it.
+  const TextMargins margins = shadowMargins(look);
+  boxX_ = margins.left;
+  boxY_ = margins.bottom;
 
   TextureCache& cache = e->textures();
   if (cache.has(key)) {
@@ -151,8 +151,6 @@ void Label::rasterise() {
   }
   TextImage img = rasteriseText(f, text_, look);
   if (img.width <= 0 || img.height <= 0) return;
-  boxX_ = img.boxX;
-  boxY_ = img.boxY;
   texture_ = cache.addGenerated(key, img.width, img.height, std::move(img.rgba));
 }
 

@@ -68,7 +68,18 @@ int lineWidth(TTF_Font* font, const std::string& line) {
   return w;
 }
 
+// The shadow's offset in image pixels (x right, y down) and its blur radius.
+int shadowOffsetX(const TextLook& look) { return int(std::lround(look.shadowOffset.x)); }
+int shadowOffsetDown(const TextLook& look) { return int(std::lround(-look.shadowOffset.y)); }
+int shadowBlur(const TextLook& look) { return std::max(0, look.shadowBlur); }
+
 }  // namespace
+
+TextMargins shadowMargins(const TextLook& look) {
+  if (!look.shadow) return {};
+  const int sx = shadowOffsetX(look), sy = shadowOffsetDown(look), blur = shadowBlur(look);
+  return {std::max(0, -sx) + blur, std::max(0, sx) + blur, std::max(0, -sy) + blur, std::max(0, sy) + blur};
+}
 
 std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -151,19 +162,13 @@ TextImage rasteriseText(const TextFonts& fonts, const std::string& text, const T
       textLayer.paint(cov, cw, ch, x + o, y + o, Color4B{look.color.r, look.color.g, look.color.b, 255}, false);
   }
 
-  // Shadow margins around the box (image rows run downwards, the offset is y up).
-  int sx = 0, sy = 0, blur = 0;
-  if (look.shadow) {
-    sx = int(std::lround(look.shadowOffset.x));
-    sy = int(std::lround(-look.shadowOffset.y));
-    blur = std::max(0, look.shadowBlur);
-  }
-  int padL = look.shadow ? std::max(0, -sx) + blur : 0, padR = look.shadow ? std::max(0, sx) + blur : 0;
-  int padT = look.shadow ? std::max(0, -sy) + blur : 0, padB = look.shadow ? std::max(0, sy) + blur : 0;
-  Layer out(bw + padL + padR, bh + padT + padB);
+  const TextMargins m = shadowMargins(look);
+  const int padL = m.left, padT = m.top;
+  Layer out(bw + padL + m.right, bh + padT + m.bottom);
 
   if (look.shadow) {
     // The shadow is the silhouette of text and outline, blurred, moved by the offset.
+    const int sx = shadowOffsetX(look), sy = shadowOffsetDown(look), blur = shadowBlur(look);
     int w = out.w, h = out.h;
     std::vector<float> mask(size_t(w) * size_t(h), 0.f);
     for (int y = 0; y < bh; ++y)
@@ -185,8 +190,8 @@ TextImage rasteriseText(const TextFonts& fonts, const std::string& text, const T
 
   img.width = out.w;
   img.height = out.h;
-  img.boxX = padL;
-  img.boxY = padB;
+  img.boxX = m.left;
+  img.boxY = m.bottom;
   img.box = box;
   img.rgba.resize(size_t(out.w) * size_t(out.h) * 4);
   for (size_t i = 0; i < size_t(out.w) * size_t(out.h); ++i) {

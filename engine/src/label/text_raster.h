@@ -48,6 +48,13 @@ struct TextImage {
 
 TextImage rasteriseText(const TextFonts& fonts, const std::string& text, const TextLook& look);
 
+// Pixels the shadow adds around the content box on each side of the image (rows run downwards,
+// the offset is y up); all 0 without a shadow. Known from the look alone, without drawing.
+struct TextMargins {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+TextMargins shadowMargins(const TextLook& look);
+
 // Helpers shared with the tests of the compositing.
 std::vector<std::string> splitLines(const std::string& text);
 // Box blur of an alpha plane (two passes per axis, close to a Gaussian of that radius).
