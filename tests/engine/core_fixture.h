@@ -3,6 +3,8 @@
 // lines it writes.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,16 @@ class EngineFixture : public ::testing::Test {
       n += all;
     }
     return n;
+  }
+
+  // The trace lines of one kind, parsed.
+  std::vector<nlohmann::json> traceOf(const std::string& kind) const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& l : trace) {
+      auto j = nlohmann::json::parse(l);
+      if (j["kind"] == kind) out.push_back(j);
+    }
+    return out;
   }
 
   hop::Engine engine;

@@ -268,15 +268,6 @@ class ParticleSystemTest : public hoptest::EngineFixture {
     return rec.points;
   }
 
-  std::vector<nlohmann::json> traceOf(const std::string& kind) const {
-    std::vector<nlohmann::json> out;
-    for (const std::string& l : trace) {
-      auto j = nlohmann::json::parse(l);
-      if (j["kind"] == kind) out.push_back(j);
-    }
-    return out;
-  }
-
   std::filesystem::path dir_;
 };
 

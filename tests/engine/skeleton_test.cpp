@@ -417,15 +417,6 @@ class SkeletonNodeTest : public hoptest::EngineFixture {
     return rec.vertices();
   }
 
-  std::vector<nlohmann::json> traceOf(const std::string& kind) const {
-    std::vector<nlohmann::json> out;
-    for (const std::string& l : trace) {
-      auto j = nlohmann::json::parse(l);
-      if (j["kind"] == kind) out.push_back(j);
-    }
-    return out;
-  }
-
   std::filesystem::path dir_;
 };
 
