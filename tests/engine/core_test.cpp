@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core_fixture.h"
+#include "png_header.h"
 #include "hop/draw_context.h"
 #include "hop/files.h"
 #include "hop/null_backend.h"
@@ -12,23 +13,9 @@
 #include "hop/texture_cache.h"
 
 using namespace hop;
+using hoptest::writePngHeader;
 
 namespace {
-
-// Just the signature and IHDR of a PNG: all the engine reads of a picture.
-void writePngHeader(const std::filesystem::path& p, uint32_t w, uint32_t h) {
-  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  unsigned char ihdr[25] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (int i = 0; i < 4; ++i) {
-    ihdr[8 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
-    ihdr[12 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
-  }
-  ihdr[16] = 8;
-  ihdr[17] = 6;
-  std::ofstream f(p, std::ios::binary);
-  f.write(reinterpret_cast<const char*>(sig), 8);
-  f.write(reinterpret_cast<const char*>(ihdr), 25);
-}
 
 std::string assetsDir() {
   auto dir = std::filesystem::temp_directory_path() / ("hop_core_test_" + std::to_string(::getpid()));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "png_header.h"
 #include "hop/draw_context.h"
 #include "hop/backend.h"
 #include "hop/engine.h"
@@ -17,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace hop;
+using hoptest::writePngHeader;
 
 namespace {
 
@@ -37,18 +39,6 @@ struct RecordingRenderer final : Renderer {
   void pushClip(const Rect&) override {}
   void popClip() override {}
 };
-
-// Just the signature and IHDR chunk: the engine reads a picture's size from its header only.
-void writePngHeader(const fs::path& path, uint32_t w, uint32_t h) {
-  unsigned char b[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (int i = 0; i < 4; ++i) {
-    b[16 + i] = uint8_t(w >> (24 - 8 * i));
-    b[20 + i] = uint8_t(h >> (24 - 8 * i));
-  }
-  b[24] = 8;
-  b[25] = 6;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(b), sizeof b);
-}
 
 class LabelTest : public ::testing::Test {
  protected:

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "png_header.h"
 #include "hop/director.h"
 #include "hop/draw_context.h"
 #include "hop/backend.h"
@@ -19,19 +20,9 @@
 
 namespace fs = std::filesystem;
 using namespace hop;
+using hoptest::writePngHeader;
 
 namespace {
-
-void writePngHeader(const fs::path& path, uint32_t w, uint32_t h) {
-  unsigned char b[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  for (int i = 0; i < 4; ++i) {
-    b[16 + i] = uint8_t(w >> (24 - 8 * i));
-    b[20 + i] = uint8_t(h >> (24 - 8 * i));
-  }
-  b[24] = 8;
-  b[25] = 6;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(b), sizeof b);
-}
 
 struct ClipRecorder final : Renderer {
   std::vector<Rect> clips;
