@@ -18,9 +18,15 @@ struct LevelRow {
 
 // One row per level; a level's file adds its factory here.
 constexpr LevelRow kLevels[] = {
-    {1, "View1", &View1::createScene, 0.0f},     {2, "View2", nullptr, 0.0f},     {3, "View3", nullptr, 0.0f},
-    {4, "View4", nullptr, 0.0f},     {5, "View5", nullptr, 0.0f},     {6, "View6", nullptr, 0.0f},
-    {7, "MiniGame1", nullptr, 0.5f}, {8, "MiniGame2", nullptr, 0.5f}, {9, "MiniGame3", nullptr, 0.5f},
+    {1, "View1", &View1::createScene, 0.0f},
+    {2, "View2", nullptr, 0.0f},
+    {3, "View3", nullptr, 0.0f},
+    {4, "View4", nullptr, 0.0f},
+    {5, "View5", nullptr, 0.0f},
+    {6, "View6", nullptr, 0.0f},
+    {7, "MiniGame1", nullptr, 0.5f},
+    {8, "MiniGame2", nullptr, 0.5f},
+    {9, "MiniGame3", nullptr, 0.5f},
 };
 
 const LevelRow* find(int level) {
