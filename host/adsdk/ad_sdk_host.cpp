@@ -64,10 +64,10 @@ void AdSdkHost::back() {
   publish();
 }
 
-void AdSdkHost::advanceTo(double now) {
+void AdSdkHost::advanceTo(double now, bool publishLater) {
   refreshLayout();
   sdk_.advanceTo(now);
-  publish();
+  if (!publishLater) publish();
   for (AdSdk::Callback c : sdk_.takeCallbacks()) deliver(c);
 }
 

@@ -60,8 +60,9 @@ class AdSdkHost : public HostBridge, public AdControl {
   // Trace, input and the screen's sizes come from this engine from now on (null: none).
   void bindEngine(hop::Engine* engine) { engine_ = engine; }
   hop::Engine* engine() const { return engine_; }
-  // Moves the SDK on and delivers what is due.
-  void advanceTo(double now);
+  // Moves the SDK on and delivers what is due; what a player sees of it is published at once or,
+  // with publishLater, left for publish().
+  void advanceTo(double now, bool publishLater = false);
   // Hands a callback to the engine thread, to run at the start of the coming step.
   virtual void deliver(AdSdk::Callback callback) = 0;
   // The game called a method the emulated SDK does not have.

@@ -25,6 +25,7 @@ DesktopHost::DesktopHost(hop::Engine& engine, AdMode mode)
       thread_(std::make_unique<HostThread>()),
       overlay_(std::make_unique<HostOverlay>(*this)) {
   bindEngine(&engine);
+  alive_ = std::make_shared<DesktopHost*>(this);
 }
 
 DesktopHost::~DesktopHost() {
@@ -42,7 +43,14 @@ void DesktopHost::unknownMethod(const char* javaClass, const char* method, const
 }
 
 void DesktopHost::sync() {
-  advanceTo(engine_.director().time());
+  // What the SDK does between the frames is traced in the coming one, where its pixels are first
+  // drawn (and where the recording host traces it too), before the callbacks it sends: the task
+  // is posted ahead of them.
+  std::weak_ptr<DesktopHost*> handle = alive_;
+  engine_.director().post([handle] {
+    if (auto host = handle.lock()) (*host)->publish();
+  });
+  advanceTo(engine_.director().time(), true);
   thread_->waitIdle();
 }
 

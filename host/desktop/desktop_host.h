@@ -60,4 +60,5 @@ class DesktopHost final : public AdSdkHost {
   hop::Engine& engine_;
   std::unique_ptr<HostThread> thread_;
   std::unique_ptr<HostOverlay> overlay_;
+  std::shared_ptr<DesktopHost*> alive_;  // lets a posted task find this host, or learn it is gone
 };
