@@ -47,7 +47,7 @@ class AdSdk {
   static constexpr double kMessageSeconds = 2.5;     // how long a short message shows
   static constexpr int kBannerHeight = 50;           // pixels of a 960-pixel-high window
   static constexpr const char* kStorePage = "https://play.google.com/store/search?q=bunny%20care&c=apps";
-  static constexpr const char* kNoVideoMessage = "No video available right now. Please try again later.";
+  static constexpr const char* kNoVideoMessage = "No video available. Try again later.";
 
   struct Options {
     // Full-window ads show and take every touch until they are closed. Without it they pass at
