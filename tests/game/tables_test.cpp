@@ -6,8 +6,8 @@
 #include "game_harness.h"
 #include "hop/director.h"
 #include "hop/scene.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 
 TEST(LevelTable, NumbersTheNineLevelsWithTheirFades) {
   const char* names[] = {"View1", "View2", "View3", "View4", "View5", "View6", "MiniGame1", "MiniGame2", "MiniGame3"};
