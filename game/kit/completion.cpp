@@ -2,6 +2,7 @@
 
 #include "app/globals.h"
 #include "frame/button_rule.h"
+#include "frame/level_layer.h"
 #include "hop/actions.h"
 #include "hop/easing.h"
 #include "hop/engine.h"
@@ -34,6 +35,11 @@ void showNextButton(hop::Sprite* next, hop::Vec2 at, float delay) {
   next->run(act::seq(
       act::delay(delay), act::place(at), act::fadeTo(0, frame::kArmed),
       act::forever(act::seq(act::scaleTo(0.2f, 0.7f), act::scaleTo(0.5f, 1.0f).ease(hop::Ease::elasticOut(0.3f))))));
+}
+
+void finishLevel(LevelLayer& level, float celebrationDelay, float nextDelay) {
+  celebrate(&level, level.background, celebrationDelay);
+  showNextButton(level.nextButton, nextButtonPlace(), nextDelay);
 }
 
 }  // namespace kit

@@ -4,6 +4,8 @@
 // mini-games use the celebration before their result popup.
 #include "hop/math.h"
 
+class LevelLayer;
+
 namespace hop {
 class Node;
 class Sprite;
@@ -28,5 +30,10 @@ hop::Vec2 nextButtonPlace();
 // After `delay` seconds Next is placed at `at`, armed (opacity 255) and pulses forever: to 0.7
 // over 0.2 s, back to 1.0 over 0.5 s with elastic-out easing (period 0.3).
 void showNextButton(hop::Sprite* next, hop::Vec2 at, float delay);
+
+// Both, the way the activities end: the celebration on the level's layer after
+// `celebrationDelay` (an action on its background) and, at the same time, Next coming to
+// nextButtonPlace() after `nextDelay`.
+void finishLevel(LevelLayer& level, float celebrationDelay, float nextDelay);
 
 }  // namespace kit

@@ -20,6 +20,17 @@ TEST(LevelTable, NumbersTheNineLevelsWithTheirFades) {
   EXPECT_EQ(levelScreenName(10), nullptr);
 }
 
+TEST(LevelTable, EachLevelLeadsToTheNextAndTheLastToNone) {
+  for (int level = 1; level <= 9; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(levelSuccessor(level), level < 9 ? level + 1 : 0);
+    EXPECT_EQ(levelNumber(levelScreenName(level)), level);
+  }
+  for (int level : {0, 10, -1}) EXPECT_EQ(levelSuccessor(level), 0);
+  EXPECT_EQ(levelNumber("MainScreen"), 0);
+  EXPECT_EQ(levelNumber(""), 0);
+}
+
 TEST(LevelTable, AnUnknownLevelOpensNothingAndSaysSo) {
   GameHarness game;
   game.frames(1);

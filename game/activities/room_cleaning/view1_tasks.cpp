@@ -220,10 +220,7 @@ void View1::finishWindows() {
   progress.slideOut(false);
   rubSound.stop();
   tools[3].flyBack(toolRestPoint(3, true), 0.5f, [this] {
-    tools.slideOut(3, kIconSwap, [this] {
-      kit::celebrate(this, background, 1.0f);
-      kit::showNextButton(nextButton, kit::nextButtonPlace(), 1.5f);
-    });
+    tools.slideOut(3, kIconSwap, [this] { kit::finishLevel(*this, 1.0f, 1.5f); });
   });
 }
 
