@@ -4,6 +4,7 @@
 
 #include "autoplay/scene_look.h"
 #include "autoplay/screen_player.h"
+#include "hop/scroll_view.h"
 
 void tapLevelButton(PlayContext& c, int level) {
   const SceneLook& look = c.look();
@@ -32,7 +33,10 @@ void tapLevelButton(PlayContext& c, int level) {
     if (n.type == "ScrollView") view = &n;
   if (!view) return;
   const hop::Vec2 m = clampToScreen(view->centre());
-  const bool vertical = view->box.size.height > view->box.size.width;
+  // Which way it scrolls, as a child finds out by trying (the level map's list is wider than tall).
+  const auto* scrollView = dynamic_cast<const hop::ScrollView*>(view->node);
+  const bool vertical = scrollView ? scrollView->direction() != hop::ScrollDirection::horizontal
+                                   : view->box.size.height > view->box.size.width;
   const hop::Vec2 shift = vertical ? hop::Vec2{0, at.y < m.y ? 200.0f : -200.0f}
                                    : hop::Vec2{at.x < m.x ? 200.0f : -200.0f, 0};
   c.drag(m - shift * 0.5f, m + shift * 0.5f, 20, 1.5);

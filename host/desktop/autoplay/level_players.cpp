@@ -4,11 +4,13 @@
 #include "autoplay/player_table.h"
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView6Player();
 
 namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
+    {"View6", makeView6Player},
 };
 
 }  // namespace
