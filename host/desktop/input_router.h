@@ -22,9 +22,9 @@ class InputRouter final : public InputSink {
   void back() override;
 
   // The host takes input now: a full-window ad shows, or a touch that began on an ad is still down.
-  bool hostTakesInput() const;
+  bool hostTakesInput() const override;
   // A touch beginning at p would be the host's.
-  bool hostTakesTouchAt(hop::Vec2 p) const;
+  bool hostTakesTouchAt(hop::Vec2 p) const override;
   // The host's ads, or null.
   const AdSdkHost* host() const { return host_; }
 
