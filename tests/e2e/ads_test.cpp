@@ -2,6 +2,7 @@
 // message of a video that cannot be played, on the desktop host and in headless runs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -123,10 +124,16 @@ TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
     if (a.ad != "rewardVideo") EXPECT_NEAR(a.closeShown, a.shown + 3, 0.02);
   }
 
-  // While an ad shows, every touch is the ad's.
+  // While an ad shows, every touch is the ad's; each is closed by a tap on its close button, and
+  // the player keeps its fingers off the banners.
+  std::map<std::string, int> closeTaps;
   for (const json& j : run.trace("input")) {
     const double t = j["t"].get<double>();
     for (const Shown& a : ads)
       if (t > a.shown && t < a.closed) EXPECT_TRUE(j.contains("host")) << j.dump();
+    if (j.value("op", "") == "began" && j.value("x", 0.0) > 658 && j.value("y", 0.0) > 914)
+      ++closeTaps[j.value("host", "the game")];
   }
+  EXPECT_EQ(closeTaps, (std::map<std::string, int>{{"appOpen", 1}, {"rewardVideo", 1}, {"interstitial", 2}}));
+  for (const json& j : run.trace("host")) EXPECT_NE(j.value("op", ""), "click") << j.dump();
 }
