@@ -71,8 +71,8 @@ TEST(AdMessages, AVideoThatCannotBePlayedSaysSo) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<double> messages;
     for (const json& j : run.trace("host")) {
-      if (j["op"] == "message") messages.push_back(j["t"].get<double>());
-      EXPECT_NE(j["ad"], "rewardVideo");
+      if (j.value("op", "") == "message") messages.push_back(j["t"].get<double>());
+      EXPECT_NE(j.value("ad", ""), "rewardVideo");
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NEAR(messages[0], 18.5, 0.05);
@@ -121,7 +121,9 @@ TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
     SCOPED_TRACE(a.ad + " shown at " + std::to_string(a.shown));
     EXPECT_TRUE(a.byUser);
     EXPECT_GE(a.closed, a.ad == "rewardVideo" ? a.shown + 5 : a.closeShown);
-    if (a.ad != "rewardVideo") EXPECT_NEAR(a.closeShown, a.shown + 3, 0.02);
+    if (a.ad != "rewardVideo") {
+      EXPECT_NEAR(a.closeShown, a.shown + 3, 0.02);
+    }
   }
 
   // While an ad shows, every touch is the ad's; each is closed by a tap on its close button, and
@@ -129,8 +131,11 @@ TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
   std::map<std::string, int> closeTaps;
   for (const json& j : run.trace("input")) {
     const double t = j["t"].get<double>();
-    for (const Shown& a : ads)
-      if (t > a.shown && t < a.closed) EXPECT_TRUE(j.contains("host")) << j.dump();
+    for (const Shown& a : ads) {
+      if (t > a.shown && t < a.closed) {
+        EXPECT_TRUE(j.contains("host")) << j.dump();
+      }
+    }
     if (j.value("op", "") == "began" && j.value("x", 0.0) > 658 && j.value("y", 0.0) > 914)
       ++closeTaps[j.value("host", "the game")];
   }
