@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/bath/view2.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -19,7 +20,7 @@ struct LevelRow {
 // One row per level; a level's file adds its factory here.
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f},
-    {2, "View2", nullptr, 0.0f},
+    {2, "View2", &View2::createScene, 0.0f},
     {3, "View3", nullptr, 0.0f},
     {4, "View4", nullptr, 0.0f},
     {5, "View5", nullptr, 0.0f},
