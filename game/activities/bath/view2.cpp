@@ -79,8 +79,9 @@ bool View2::init() {
   progressBack = Gen.GetSprite(this, 0.7f, "ZNV_280721_LSPBBck.png", {424, 1700.0f + static_cast<float>(ToolPosI5)});
   progressBar = Gen.GetHorizontalProgress(progressBack, 1, "ZNV_280721_LSPBUp.png", Gen.GetCenter(progressBack));
 
-  for (int i = 0; i < kToolCount; ++i)
-    toolsInHand[i] = Gen.GetSprite(this, 1, numbered("ZNV_280721_V2UTool%d.png", i + 1), frame::kParked);
+  const char* const inHand[kToolCount] = {"ZNV_280721_V2UTool1.png", "ZNV_280721_V2UTool2.png",
+                                           "ZNV_280721_V2UTool3.png", "ZNV_280721_V2UTool4.png"};
+  for (int i = 0; i < kToolCount; ++i) toolsInHand[i] = Gen.GetSprite(this, 1, inHand[i], frame::kParked);
 
   createTopBar();
   rubMarker = closeMarkers[0];
