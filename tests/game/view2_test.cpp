@@ -18,7 +18,7 @@
 #include "hop/skeleton.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
-#include "menus/level_table.h"
+#include "flow/level_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace {

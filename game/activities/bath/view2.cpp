@@ -1,8 +1,6 @@
 // The bath screen: construction and the arming of each step.
 #include "activities/bath/view2.h"
 
-#include <cstdio>
-
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "frame/make_scene.h"
@@ -12,18 +10,15 @@
 #include "hop/random.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
+
+using kit::numbered;
 
 namespace act = hop::act;
 
 namespace {
-std::string numbered(const char* pattern, int n) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
-
 constexpr hop::Vec2 kDropAt[View2::kDropCount] = {
     {220, 813}, {303, 815}, {271, 751}, {227, 677}, {351, 680}, {301, 647}, {308, 565}, {371, 563}, {437, 562},
     {497, 542}, {477, 817}, {563, 829}, {531, 798}, {454, 751}, {580, 744}, {508, 705}, {443, 651}, {509, 609},
@@ -39,8 +34,7 @@ constexpr hop::Vec2 kBodyAt{395, 410};
 
 hop::Scene* View2::createScene() { return makeScreenScene<View2>(); }
 
-bool View2::init() {
-  initLevelFrame();
+bool View2::createContent() {
   animationNames = {"Idle_bath", "Idle_eb_bath", "Laugh_bath", "Look_down_bath", "Random_bath"};
 
   background = Gen.GetSprite(this, 1, "ZNV_280721_V2BG.png", {384, 512});
@@ -48,8 +42,7 @@ bool View2::init() {
   shower = Gen.GetSprite(this, 1, "ZNV_280721_V2Shower.png", {406, 883});
   character = Gen.GetSkeletonAnimation(this, 1, rig::characterSkeleton(CHARACTER_NO), {398, 54}, "Idle_eb_bath_eyr");
   rig::hideStandardSlots(character);
-  for (const char* pattern : {"S_b_%d", "So_b_%d", "Wd_%d"})
-    for (int k = 1; k <= kBodyParts; ++k) rig::hideSlot(character, numbered(pattern, k));
+  for (const char* pattern : {"S_b_%d", "So_b_%d", "Wd_%d"}) setAllSlots(pattern, 0);
 
   showerParticles = hop::ParticleSystem::create("ZNV_280721_V2ShowerPar.plist");
   showerParticles->setPosition(401, 951);
@@ -78,19 +71,84 @@ bool View2::init() {
 
   progressBack = Gen.GetSprite(this, 0.7f, "ZNV_280721_LSPBBck.png", {424, 1700.0f + static_cast<float>(ToolPosI5)});
   progressBar = Gen.GetHorizontalProgress(progressBack, 1, "ZNV_280721_LSPBUp.png", Gen.GetCenter(progressBack));
+  progress = {progressBack, progressBar};
 
   const char* const inHand[kToolCount] = {"ZNV_280721_V2UTool1.png", "ZNV_280721_V2UTool2.png",
                                            "ZNV_280721_V2UTool3.png", "ZNV_280721_V2UTool4.png"};
-  for (int i = 0; i < kToolCount; ++i) toolsInHand[i] = Gen.GetSprite(this, 1, inHand[i], frame::kParked);
+  for (int i = 0; i < kToolCount; ++i) {
+    toolsInHand[i] = Gen.GetSprite(this, 1, inHand[i], frame::kParked);
+    tools.tools.push_back({.back = toolBacks[i], .icon = toolIcons[i], .inHand = toolsInHand[i]});
+  }
+  return true;
+}
 
-  createTopBar();
+void View2::topBarCreated() {
   rubMarker = closeMarkers[0];
   bodyMarker = closeMarkers[1];
+  tubeDrag = {.carried = toolsInHand[0], .target = tubeTarget, .markerBox = false};
+
+  // The bunny's body is the one piece each rubbing step works on; what a rub needs and when the
+  // step is done are the levels of foam and water, not the marker's opacity.
+  auto body = [this](int tool, hop::Vec2 offset) {
+    return kit::Rubbing{.tool = toolsInHand[tool], .marker = rubMarker, .offset = offset, .targets = {bodyMarker}};
+  };
+  spongeRub = body(1, kSpongeOffset);
+  brushRub = body(2, kBrushOffset);
+  for (kit::Rubbing* lather : {&spongeRub, &brushRub}) {
+    const int tool = lather == &spongeRub ? 1 : 2;
+    lather->canRub = [this](int) { return foamLevels[0] <= kFoamFull; };
+    lather->onRub = [this, tool](int) { latherRub(tool); };
+    lather->finished = [this](int) { return foamLevels[0] >= kFoamFull; };
+    lather->onDone = [this, tool] { lathered(tool); };
+  }
+  dryRub = body(3, kTowelOffset);
+  dryRub.canRub = [this](int) { return waterDrops[0]->opacity() >= kDry; };
+  dryRub.onRub = [this](int) { towelRub(); };
+  dryRub.finished = [this](int) { return waterDrops[0]->opacity() <= kDry; };
+  dryRub.onDone = [this] { dried(dragTowel2); };
+
+  using kit::moveHint, kit::node, kit::tapHint;
+  auto showerAt = [this](int opacity) { return [this, opacity] { shower->setOpacity(opacity); }; };
+  steps = {{
+      {kBringTube, [this] { toolBacks[0]->setOpacity(kArmed); }, moveHint(node(toolBacks[0]), node(tubeTarget))},
+      {kTapTube,
+       [this] {
+         bodyMarker->setPosition(kBodyAt);
+         toolsInHand[0]->setOpacity(kArmed);
+       },
+       tapHint(node(toolsInHand[0]))},
+      {kLatherSponge,
+       [this] {
+         toolBacks[1]->setOpacity(kArmed);
+         markBody();
+       },
+       moveHint(node(toolBacks[1]), node(bodyMarker))},
+      {kShowerOn, showerAt(kShowerArmedOn), tapHint(node(shower))},
+      {kShowerOff, showerAt(kShowerArmedOff), tapHint(node(shower))},
+      {kDryTowel,
+       [this] {
+         markBody();
+         toolBacks[3]->setOpacity(kArmed);
+       },
+       moveHint(node(toolBacks[3]), node(bodyMarker))},
+      {kLatherBrush,
+       [this] {
+         markBody();
+         toolBacks[2]->setOpacity(kArmed);
+       },
+       moveHint(node(toolBacks[2]), node(bodyMarker))},
+      {kShowerOnAgain, showerAt(kShowerArmedOnAgain), tapHint(node(shower))},
+      {kShowerOffAgain, showerAt(kShowerArmedOffAgain), tapHint(node(shower))},
+      {kDryTowelAgain,
+       [this] {
+         markBody();
+         toolBacks[3]->setOpacity(kTowelArmedAgain);
+       },
+       moveHint(node(toolBacks[3]), node(bodyMarker))},
+  }};
 
   startIdleAnimations();
   taskStep = kBringTube;
-  lockTouches(0.75f);
-  return true;
 }
 
 void View2::markBody() {
@@ -100,58 +158,5 @@ void View2::markBody() {
 
 void View2::AllTouchSet() {
   LevelLayer::AllTouchSet();
-  auto moveHint = [this](const hop::Node* from, const hop::Node* to) {
-    Gen.SetMoveInstruction(this, from->position(), to->position(), 0);
-  };
-  auto tapHint = [this](const hop::Node* at) { Gen.SetScaleInstruction(this, at->position(), 0); };
-
-  switch (taskStep) {
-    case kBringTube:
-      toolBacks[0]->setOpacity(kArmed);
-      moveHint(toolBacks[0], tubeTarget);
-      break;
-    case kTapTube:
-      bodyMarker->setPosition(kBodyAt);
-      toolsInHand[0]->setOpacity(kArmed);
-      tapHint(toolsInHand[0]);
-      break;
-    case kLatherSponge:
-      toolBacks[1]->setOpacity(kArmed);
-      markBody();
-      moveHint(toolBacks[1], bodyMarker);
-      break;
-    case kShowerOn:
-      shower->setOpacity(kShowerArmedOn);
-      tapHint(shower);
-      break;
-    case kShowerOff:
-      shower->setOpacity(kShowerArmedOff);
-      tapHint(shower);
-      break;
-    case kDryTowel:
-      markBody();
-      toolBacks[3]->setOpacity(kArmed);
-      moveHint(toolBacks[3], bodyMarker);
-      break;
-    case kLatherBrush:
-      markBody();
-      toolBacks[2]->setOpacity(kArmed);
-      moveHint(toolBacks[2], bodyMarker);
-      break;
-    case kShowerOnAgain:
-      shower->setOpacity(kShowerArmedOnAgain);
-      tapHint(shower);
-      break;
-    case kShowerOffAgain:
-      shower->setOpacity(kShowerArmedOffAgain);
-      tapHint(shower);
-      break;
-    case kDryTowelAgain:
-      markBody();
-      toolBacks[3]->setOpacity(kTowelArmedAgain);
-      moveHint(toolBacks[3], bodyMarker);
-      break;
-    default:
-      break;
-  }
+  steps.arm(this, taskStep);
 }

@@ -20,6 +20,12 @@
 #include <vector>
 
 #include "frame/level_layer.h"
+#include "kit/drag_target.h"
+#include "kit/progress_panel.h"
+#include "kit/rubbing.h"
+#include "kit/sounds.h"
+#include "kit/step_table.h"
+#include "kit/tool_panel.h"
 
 namespace hop {
 class ParticleSystem;
@@ -34,8 +40,6 @@ class View2 final : public LevelLayer {
  public:
   static hop::Scene* createScene();
   const char* typeName() const override { return "View2"; }
-  bool init() override;
-  int successorLevel() const override { return 3; }
 
   // Clears touchLocked, arms the step in taskStep and shows its hint. Scheduled once after every
   // action; never called while a tool is in the hand.
@@ -84,6 +88,15 @@ class View2 final : public LevelLayer {
   static constexpr int kDropCount = 44;
   static constexpr int kBodyParts = 6;
   static constexpr int kCreamTaps = 6;
+  // Working points of the tools in hand, from the touch point: the sponge works a little below
+  // the finger, the brush and the towel under it.
+  static constexpr hop::Vec2 kSpongeOffset{0, -42};
+  static constexpr hop::Vec2 kBrushOffset{0, 0};
+  static constexpr hop::Vec2 kTowelOffset{0, 0};
+  // Lathering is done when the first body part has this much foam; drying when drop 1 is down to
+  // this opacity.
+  static constexpr float kFoamFull = 0.9f;
+  static constexpr int kDry = 10;
 
   // Arrays are indexed from 0 here; tool n of the pictures is entry n - 1.
   hop::Sprite* showerHandle = nullptr;
@@ -114,6 +127,11 @@ class View2 final : public LevelLayer {
   int loopSoundId = 0;  // the shower, lathering or towel sound
   int loopSoundPlaying = 0;
 
+ protected:
+  bool createContent() override;
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return 0.75f; }
+
  private:
   // Touch began.
   void pickUpTool(int tool, hop::Vec2 p, int usedOpacity, bool& flag);
@@ -124,12 +142,12 @@ class View2 final : public LevelLayer {
   void tubeArrived(int tap);
 
   // Touch moved.
-  void moveTube(hop::Vec2 p);
-  void lather(hop::Vec2 p, int tool, hop::Vec2 markerOffset);
-  void dry(hop::Vec2 p, bool second);
-  void finishLathering(int tool);
-  void finishDrying(bool second);
-  void celebrate();
+  void tubeOnHead();
+  void lathered(int tool);
+  void dried(bool second);
+  // One lathering rub (tool 1 the sponge, 2 the brush) and one towel rub.
+  void latherRub(int tool);
+  void towelRub();
 
   // The foam of one shower rinsing away; `slot` names the foam slots, `nextStep` follows.
   void rinse(const char* slot, const char* timerKey, int nextStep);
@@ -137,21 +155,18 @@ class View2 final : public LevelLayer {
   // Draws from and queues on the bunny's random idle animations (every 3 s), or stops them.
   void startIdleAnimations();
   void stopIdleAnimations();
-  // The one looping tool sound: started once, stopped once.
-  void startLoopSound(const char* file);
-  void stopLoopSound();
-  // The bar's percentage plus `percent`, worked in double precision, stored as a float.
-  void addProgress(double percent);
-  // The progress bar slides into view, or up out of it (emptied on the way); `comeBack` brings
-  // it down again.
-  void progressIn();
-  void progressOut(bool comeBack);
   // The tool in hand flies back onto its back, is parked and its icon shows again; then `then`.
   void returnTool(int tool, std::function<void()> then = {});
   // Puts the body marker over the whole bunny (the rubbing steps).
   void markBody();
-  bool rubsBody() const;
   // The six body-part slots of a pattern ("S_%d", ...): each its own alpha, or all one.
   void setSlots(const char* pattern, const float* alphas);
   void setAllSlots(const char* pattern, float alpha);
+
+  kit::LoopSound loopSound{&loopSoundId, &loopSoundPlaying};
+  kit::ProgressPanel progress;
+  kit::ToolPanel tools;
+  kit::StepTable steps;
+  kit::DragTarget tubeDrag;  // the tube's own picture onto the head
+  kit::Rubbing spongeRub, brushRub, dryRub;
 };
