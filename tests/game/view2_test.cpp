@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kSoapSound = "ZNV_280721_V2SoapSFX.mp3";
 constexpr const char* kTowelSound = "ZNV_280721_V1_Towelrub.mp3";
 constexpr const char* kShowerSound = "ZNV_280721_V2ShowerSFX.mp3";
-constexpr hop::Vec2 kSpongeOffset{0, -42};
 constexpr hop::Vec2 kBody{395, 410};
 
 // Level 2 running on its own, straight after launch; positions below are in the level layer's
@@ -86,7 +85,7 @@ struct Bath {
       settle();
     }
     if (view->taskStep < step) {
-      rubStep(1, View2::kLatherSponge, kSpongeOffset);
+      rubStep(1, View2::kLatherSponge, View2::kSpongeOffset);
       settle();
     }
     if (view->taskStep < step) tapShower();
@@ -306,7 +305,7 @@ TEST(View2, LatheringTakesNinetyOneRubsAndKeepsWhatWasDoneWhenTheFingerLifts) {
     const char* foamSlot;
     int next;
   };
-  for (const Case& c : {Case{View2::kLatherSponge, 1, kSpongeOffset, "S_b_", View2::kShowerOn},
+  for (const Case& c : {Case{View2::kLatherSponge, 1, View2::kSpongeOffset, "S_b_", View2::kShowerOn},
                         Case{View2::kLatherBrush, 2, {0, 0}, "So_b_", View2::kShowerOnAgain}}) {
     SCOPED_TRACE("step " + std::to_string(c.step));
     Bath b;
@@ -568,4 +567,51 @@ TEST(View2, TheLevelTableOpensTheBath) {
   ASSERT_TRUE(replaceWithLevel(2));
   game.frames(2);
   EXPECT_EQ(game.runningScreenName(), "View2");
+}
+
+TEST(View2, TapsAtTheWrongMomentAndASecondFingerChangeNothing) {
+  // Each case: the step reached, then a tap on something that is not armed in it.
+  struct Case {
+    int step;
+    const char* what;
+  };
+  for (const Case& c : {Case{View2::kBringTube, "shower"}, Case{View2::kBringTube, "sponge"},
+                        Case{View2::kTapTube, "tube back"}, Case{View2::kLatherSponge, "towel"},
+                        Case{View2::kLatherSponge, "shower"}, Case{View2::kShowerOff, "towel"},
+                        Case{View2::kLatherBrush, "sponge"}}) {
+    SCOPED_TRACE(std::string("step ") + std::to_string(c.step) + ", " + c.what);
+    Bath b;
+    b.toStep(c.step);
+    View2* v = b.view;
+    const std::string what = c.what;
+    const hop::Node* node = what == "shower"      ? static_cast<const hop::Node*>(v->shower)
+                            : what == "sponge"    ? v->toolBacks[1]
+                            : what == "tube back" ? v->toolBacks[0]
+                                                  : v->toolBacks[3];
+    const int shower = v->shower->opacity();
+    const int first = b.game.nextSoundId();
+    b.tap(node->position());
+    b.game.advance(0.8);
+    EXPECT_EQ(v->taskStep, c.step);
+    EXPECT_FALSE(b.rubbing() || v->dragTube);
+    EXPECT_EQ(v->shower->opacity(), shower);
+    EXPECT_TRUE(b.game.soundsSince(first).empty());
+  }
+
+  // With the sponge in hand a second finger picks up nothing; its lift ends the drag like the
+  // first finger's would.
+  Bath b;
+  b.toStep(View2::kLatherSponge);
+  View2* v = b.view;
+  b.press(v->toolBacks[1]->position());
+  b.rubBody(10, View2::kSpongeOffset);
+  b.press(v->toolBacks[3]->position());
+  EXPECT_TRUE(v->dragTool2);
+  EXPECT_FALSE(v->dragTowel1);
+  EXPECT_EQ(v->toolBacks[3]->opacity(), View2::kIdle);
+  b.release(v->toolBacks[3]->position());
+  EXPECT_FALSE(v->dragTool2);
+  b.settle();
+  EXPECT_EQ(v->taskStep, View2::kLatherSponge);
+  EXPECT_FLOAT_EQ(b.progress(), 10);
 }

@@ -10,6 +10,10 @@
 namespace {
 
 class View2Player final : public LevelPlayerOf<View2> {
+  // Without the tall layout the tube's last places are at the bottom edge, where its tapping hand
+  // hangs below the screen: the player goes by the armed states alone.
+  bool waitsForHint() const override { return false; }
+
   void playStep(PlayContext& c, const View2& v) override {
     const View2* bath = &v;
 
