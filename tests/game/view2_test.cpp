@@ -499,6 +499,10 @@ TEST(View2, TheSecondDryingIsTheTowelArmedAt252AndEndsTheBath) {
   EXPECT_EQ(b.progress(), 0);
   EXPECT_NEAR(v->progressBack->positionY(), 1820, 0.01);
   for (const hop::Sprite* back : v->toolBacks) EXPECT_NE(back->opacity(), View2::kArmed);
+  // The towel's back, used up at 251, does not react any more either.
+  b.press(v->toolBacks[3]->position());
+  EXPECT_FALSE(v->dragTowel1 || v->dragTowel2);
+  b.release(v->toolBacks[3]->position());
 
   b.game.tapNode(v->nextButton);
   EXPECT_EQ(LEVEL_NO, 3);
