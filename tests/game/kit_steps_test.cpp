@@ -44,7 +44,9 @@ TEST(KitStepTable, EachRowArmsItsStepAndShowsItsHint) {
     steps.arm(s.layer, c.step);
     s.game.frames(1);
     ASSERT_EQ(hint(s) != nullptr, c.hinted);
-    if (c.hinted) EXPECT_LT((hint(s)->position() - c.start).length(), 20);
+    if (c.hinted) {
+      EXPECT_LT((hint(s)->position() - c.start).length(), 20);
+    }
   }
   for (hop::Sprite* item : items) EXPECT_EQ(item->opacity(), 254);  // step 0 armed them all
   EXPECT_EQ(armedTap, 2);
