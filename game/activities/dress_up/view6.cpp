@@ -4,7 +4,6 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "frame/make_scene.h"
-#include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/events.h"
 #include "hop/particle_system.h"
@@ -20,7 +19,6 @@
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
-using kit::numbered;
 
 namespace {
 
@@ -32,6 +30,8 @@ constexpr hop::Vec2 kStripAt{16, -13};
 constexpr hop::Vec2 kCharacterAt{446, 289};
 constexpr float kNextDelay = 1.5f;
 constexpr int kCheerCount = 12;
+
+using kit::numbered;
 
 }  // namespace
 
@@ -81,8 +81,6 @@ bool View6::createContent() {
 }
 
 void View6::topBarCreated() { showStrip(1); }
-
-float View6::firstUnlockDelay() const { return kCategoryLock; }
 
 void View6::randomplayAnim1() { rig::randomplayAnim1(character, animationNames); }
 
@@ -154,8 +152,5 @@ void View6::putOn(int category, int j) {
     addChild(sparkle);
   }
   // The cheer always starts, silent with the sound off, and is not one of the button sounds.
-  if (hop::Engine* e = hop::engine()) {
-    const int n = e->random().uniformInt(1, kCheerCount);
-    kit::playAtMusicVolume(numbered("EventCompleteSFX%d.mp3", n));
-  }
+  if (hop::Engine* e = hop::engine()) kit::playAtMusicVolume(numbered("EventCompleteSFX%d.mp3", e->random().uniformInt(1, kCheerCount)));
 }

@@ -75,10 +75,13 @@ class View6 final : public LevelLayer, public PlexoraRewardListener {
   // Whether a thumbnail of category c is locked behind a video (shows its badge).
   bool isLocked(int category, int j) const;
 
- private:
+ protected:
   bool createContent() override;
+  // The strip of dresses slides in once the top bar is there.
   void topBarCreated() override;
-  float firstUnlockDelay() const override;
+  float firstUnlockDelay() const override { return kCategoryLock; }
+
+ private:
   // Shows strip c alone, at its right end, and slides it to its left end.
   void showStrip(int category);
   void putOn(int category, int j);
