@@ -11,7 +11,7 @@
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
-using kit::gatedSound, kit::kEntrySound, kit::kExitSound;
+using kit::kEntrySound, kit::kExitSound;
 
 namespace {
 constexpr const char* kRubSound = "ZNV_280721_V1_Towelrub.mp3";
@@ -162,7 +162,7 @@ void View1::dropItem(bool bucketItem) {
             return;
           }
           doneCount = 0;
-          bucket->run(act::seq(gatedSound(kExitSound), act::moveBy(0.5f, {0, -500}).ease(hop::Ease::backIn)));
+          bucket->run(kit::slideBy({.by = {0, -500}, .sound = kExitSound, .ease = hop::Ease::backIn}));
           dustbin->run(kit::slideBy({.by = {0, 500}, .delay = 0.3f, .sound = kEntrySound, .ease = hop::Ease::backOut}));
           taskStep = kDustbin;
           scheduleAllTouchSet(1.0f);
@@ -175,7 +175,7 @@ void View1::dropItem(bool bucketItem) {
           return;
         }
         doneCount = 0;
-        dustbin->run(act::seq(gatedSound(kExitSound), act::moveBy(0.5f, {0, -500}).ease(hop::Ease::backIn)));
+        dustbin->run(kit::slideBy({.by = {0, -500}, .sound = kExitSound, .ease = hop::Ease::backIn}));
         progress.slideIn();
         toolIcons[0]->run(
             kit::slideBy({.by = {-900, 0}, .delay = 0.3f, .sound = kEntrySound, .ease = hop::Ease::backIn}));
