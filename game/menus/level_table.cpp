@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/bedtime/view3.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -20,7 +21,7 @@ struct LevelRow {
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f},
     {2, "View2", nullptr, 0.0f},
-    {3, "View3", nullptr, 0.0f},
+    {3, "View3", &View3::createScene, 0.0f},
     {4, "View4", nullptr, 0.0f},
     {5, "View5", nullptr, 0.0f},
     {6, "View6", nullptr, 0.0f},
