@@ -20,7 +20,7 @@
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // The bedtime screen: construction, the ambient sky, the two 3-second timers, leaving the screen.
 #include "activities/bedtime/view3.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -13,28 +12,24 @@
 #include "hop/random.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
 
-namespace {
-std::string numbered(const char* pattern, int n) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
+using kit::numbered;
 
+namespace {
 constexpr hop::Vec2 kFirstToolBack{85, -54};
 constexpr float kToolSpacing = 150;
 constexpr hop::Vec2 kClockIconNudge{5, 2};
-constexpr float kOpeningLock = 0.5f;
 }  // namespace
 
 hop::Scene* View3::createScene() { return makeScreenScene<View3>(); }
 
-bool View3::init() {
-  initLevelFrame();
+bool View3::createContent() {
   animationNames = {"Hii", "Random_4", "Random_5", "Laugh_1", "Laugh_2", "Laugh_3", "Idle_eb"};
 
   // The night outside the window, behind the room picture.
@@ -98,14 +93,13 @@ bool View3::init() {
   startTimer(kRandomSoundKey);
 
   Gen.SetMoveInstruction(this, toolBacks[kMusic]->position(), layerPointOf(musicTool), 0.5f);
+  return true;
+}
 
-  createTopBar();
+void View3::topBarCreated() {
   rubMarker = closeMarkers[0];
   dropMarker = closeMarkers[1];
   dropMarker->setScale(11, 6);
-
-  lockTouches(kOpeningLock);
-  return true;
 }
 
 // Leaving in the middle of the music box or the alarm clock: the tune, the ticking or the alarm
@@ -123,7 +117,7 @@ void View3::RandomSound() {
   hop::Engine* e = hop::engine();
   if (!e) return;
   const int n = e->random().uniformInt(1, 10);
-  e->audio().play(numbered("Char_Happy_SFX%d.mp3", n), false, static_cast<float>(MUSIC));
+  kit::playAtMusicVolume(numbered("Char_Happy_SFX%d.mp3", n));
 }
 
 // (Re)starts a timer counting from now.
@@ -137,10 +131,7 @@ void View3::startTimer(const char* key) {
 
 void View3::stopTimer(const char* key) { unschedule(key); }
 
-hop::Vec2 View3::layerPointOf(const hop::Node* node) const {
-  if (node->parent() == this) return node->position();
-  return convertToNodeSpace(node->parent()->convertToWorldSpace(node->position()));
-}
+hop::Vec2 View3::layerPointOf(const hop::Node* node) const { return kit::pointInLayer(this, node); }
 
 hop::Vec2 View3::restingPoint(int tool) const {
   switch (tool) {

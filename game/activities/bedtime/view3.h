@@ -16,6 +16,7 @@
 
 #include "frame/level_layer.h"
 #include "hop/actions.h"
+#include "kit/tool_panel.h"
 
 namespace hop {
 class ParticleSystem;
@@ -31,8 +32,6 @@ class View3 final : public LevelLayer {
  public:
   static hop::Scene* createScene();
   const char* typeName() const override { return "View3"; }
-  bool init() override;
-  int successorLevel() const override { return 4; }
   ~View3() override;
 
   bool onTouchBegan(hop::Touch& touch) override;
@@ -88,6 +87,13 @@ class View3 final : public LevelLayer {
   hop::Vec2 layerPointOf(const hop::Node* node) const;
 
  private:
+  bool createContent() override;
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return 0.5f; }
+
+  // Tool i's back, icon and copy for the finger.
+  kit::Tool panelTool(int i) const { return {toolBacks[i], toolIcons[i], toolsInHand[i]}; }
+
   // The tool or lamp being handled by touch began; each returns whether it acted.
   bool pickUpTool(int tool, hop::Vec2 p);
   bool tapLampSwitch(hop::Vec2 p);
@@ -106,8 +112,6 @@ class View3 final : public LevelLayer {
   void endStep(const SleepMember& member);
   void lightOut();
   void ringClock();
-  void celebrate();
-  void showNextButton();
 
   // The music box turned the background music down and has not turned it up again.
   bool musicLowered_ = false;

@@ -11,17 +11,15 @@
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/completion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
 
 namespace {
-// Tool and treatment sounds always start, at volume MUSIC (silent with sound off).
-int playAtMusicVolume(const char* file, bool loop = false) {
-  hop::Engine* e = hop::engine();
-  return e ? e->audio().play(file, loop, static_cast<float>(MUSIC)) : 0;
-}
+using kit::playAtMusicVolume;
 
 void stopSound(int id) {
   if (hop::Engine* e = hop::engine()) e->audio().stop(id);
@@ -125,8 +123,7 @@ void View3::endStep(const SleepMember& m) {
     rig::showSlot(character, bedtime::kPacifierSlot);
   }
   if (++doneCount == bedtime::kDoneForCelebration) {
-    background->run(act::seq(act::delay(kCelebrationDelay), act::call([this] { celebrate(); })));
-    nextButton->run(act::seq(act::delay(kNextButtonDelay), act::call([this] { showNextButton(); })));
+    kit::finishLevel(*this, kCelebrationDelay, kNextButtonDelay);
   }
   hop::Sprite* trigger = m.trigger == 0 ? lampSwitch : toolBacks[m.trigger];
   trigger->run(act::fadeTo(bedtime::kRearmFade, frame::kArmed));
@@ -147,23 +144,4 @@ void View3::ringClock() {
                             act::spawn(act::scaleTo(0.5f, 1.0f), act::jumpBy(1.0f, {0, 0}, 130, 1), act::repeat(shake, 10)),
                             act::call([this] { stopSound(loopSoundId); })));
       })));
-}
-
-void View3::celebrate() {
-  hop::Engine* e = hop::engine();
-  if (MUSIC == 1 && e) {
-    const int voice = e->random().uniformInt(1, 2);
-    frame::playButtonSound(voice == 2 ? "vac_snd_9.mp3" : "vac_snd_8.mp3");
-    frame::playButtonSound("Level Complete particle.mp3");
-  }
-  hop::ParticleSystem* burst = hop::ParticleSystem::create("FullSComp.plist");
-  burst->setPosition(384, 512);
-  addChild(burst, 500);
-}
-
-void View3::showNextButton() {
-  nextButton->setPosition(700, 950.0f + static_cast<float>(BtnPosI5));
-  nextButton->setOpacity(frame::kArmed);
-  nextButton->run(act::forever(
-      act::seq(act::scaleTo(0.2f, 0.7f), act::scaleTo(0.5f, 1.0f).ease(hop::Ease::elasticOut(0.3f)))));
 }

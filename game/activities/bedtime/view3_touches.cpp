@@ -7,8 +7,10 @@
 #include "hop/events.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/drag_target.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
-#include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
 
@@ -36,12 +38,8 @@ bool View3::onTouchBegan(hop::Touch& touch) {
 
 bool View3::pickUpTool(int tool, hop::Vec2 p) {
   if (touchLocked || !frame::isButtonHit(toolBacks[tool], p, frame::kArmed)) return false;
-  frame::playButtonSound(frame::kTapButtonSound);
-  Gen.ClearInstruction(this);
-  touchLocked = true;
-  toolBacks[tool]->setOpacity(kInUse);
-  toolIcons[tool]->setVisible(false);
-  toolsInHand[tool]->setPosition(p);
+  startAction();
+  panelTool(tool).pickUp(p, kInUse);
   if (tool != kDuck) dropMarker->setPosition(kDropMarkerAt);
   toolActive[tool] = true;
   character->setAnimation(rig::kTrack, "Idle_eb", true);
@@ -51,9 +49,8 @@ bool View3::pickUpTool(int tool, hop::Vec2 p) {
 
 bool View3::tapLampSwitch(hop::Vec2 p) {
   if (touchLocked || !frame::isButtonHit(lampSwitch, p, frame::kArmed)) return false;
-  frame::playButtonSound(frame::kTapButtonSound);
-  Gen.ClearInstruction(this);
-  touchLocked = true;
+  kit::playGated(frame::kTapButtonSound);
+  startAction();
   lampSwitch->setOpacity(kInUse);
   lamp->setPicture(bedtime::kLampUnlit);
   character->setAnimation(rig::kTrack, "Idle_eb", true);
@@ -68,18 +65,15 @@ bool View3::tapLampSwitch(hop::Vec2 p) {
 void View3::onTouchMoved(hop::Touch& touch) {
   const int tool = activeTool(toolActive);
   if (tool == 0) return;
-  const hop::Vec2 p = touchPoint(touch);
-  toolsInHand[tool]->setPosition(p);
-  rubMarker->setPosition(p);
   // The marker under the finger decides, not the tool's picture; the finger may still be down.
-  if (rubMarker->boundingBox().intersectsRect(dropTarget(tool)->boundingBox())) dropTool(tool);
+  const kit::DragTarget drag{toolsInHand[tool], rubMarker, dropTarget(tool)};
+  if (drag.follow(touchPoint(touch))) dropTool(tool);
 }
 
 void View3::dropTool(int tool) {
   toolActive[tool] = false;
   stopTimer(kRandomSoundKey);
-  runSleepSequence(*bedtime::member(tool), toolsInHand[tool],
-                   act::seq(act::moveTo(kFlight, restingPoint(tool)), act::place(frame::kParked)));
+  runSleepSequence(*bedtime::member(tool), toolsInHand[tool], kit::flyBackAndPark(restingPoint(tool), kFlight));
 }
 
 void View3::onTouchEnded(hop::Touch&) {
@@ -92,11 +86,7 @@ void View3::returnTool(int tool) {
   toolActive[tool] = false;
   startTimer(kRandomAnimKey);
   hop::Sprite* back = toolBacks[tool];
-  hop::Sprite* icon = toolIcons[tool];
-  toolsInHand[tool]->run(act::seq(act::moveTo(kFlight, back->position()), act::place(frame::kParked),
-                                  act::call([back, icon] {
-                                    icon->setVisible(true);
-                                    back->run(act::fadeTo(bedtime::kRearmFade, frame::kArmed));
-                                  })));
+  panelTool(tool).flyBack(back->position(), kFlight,
+                           [back] { back->run(act::fadeTo(bedtime::kRearmFade, frame::kArmed)); });
   scheduleAllTouchSet(kReturnRearm);
 }
