@@ -107,7 +107,7 @@ void View3::topBarCreated() {
 View3::~View3() {
   hop::Engine* e = hop::engine();
   if (!e) return;
-  if (loopSoundId != 0) e->audio().stop(loopSoundId);
+  if (sequenceRunning_) e->audio().stop(loopSoundId);
   if (musicLowered_) e->audio().setVolume(soundID, static_cast<float>(MUSIC));
 }
 

@@ -113,6 +113,8 @@ class View3 final : public LevelLayer {
   void lightOut();
   void ringClock();
 
+  // From the trigger to the end step: leaving now stops loopSoundId.
+  bool sequenceRunning_ = false;
   // The music box turned the background music down and has not turned it up again.
   bool musicLowered_ = false;
 };

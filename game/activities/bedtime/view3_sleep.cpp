@@ -37,6 +37,7 @@ constexpr float kHandTurn = 3.0f;
 }  // namespace
 
 void View3::runSleepSequence(const SleepMember& m, hop::Node* runner, act::Action lead) {
+  sequenceRunning_ = true;
   const SleepMember* member = &m;
   std::vector<act::Action> chain{lead, act::call([this, member] { sleepStep(*member); })};
   if (m.playsMusic) {
@@ -115,6 +116,7 @@ void View3::wakeStep(const SleepMember& m) {
 }
 
 void View3::endStep(const SleepMember& m) {
+  sequenceRunning_ = false;
   startTimer(kRandomSoundKey);
   Gen.PlayCompPar(this, layerPointOf(character), false);
   startTimer(kRandomAnimKey);
