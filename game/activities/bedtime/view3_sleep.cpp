@@ -1,5 +1,7 @@
 // The bedtime screen's sleep sequences (one shape for all six ways, see sleep_sequence.h), the
 // alarm clock's ring and the completion.
+#include <vector>
+
 #include "activities/bedtime/sleep_sequence.h"
 #include "activities/bedtime/view3.h"
 #include "app/globals.h"
@@ -7,7 +9,6 @@
 #include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/particle_system.h"
-#include "hop/random.h"
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
