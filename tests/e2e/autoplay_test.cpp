@@ -159,15 +159,16 @@ TEST(Autoplay, DressesTheBunnyInLevelSixAndUnlocksALockedDress) {
     EXPECT_NE(std::find(sparkles.begin(), sparkles.end(), f), sparkles.end()) << f;
 }
 
-// Levels 1 to 3 from launch; in the bedroom the toy misses the bed and flies home, then the bunny
-// is put to sleep three ways (music box, lamp, duck) and Next leads to level 4's level-complete screen.
+// Levels 1 to 3 from launch; in the bedroom the bunny is put to sleep three ways (the music box,
+// which misses the bed once and flies home first, the lamp, the duck) and Next leads to level 4's
+// level-complete screen.
 TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
   TempDir dir;
   const CliRun run = runCli({"--headless", "--autoplay", "1-3", "--store", dir.file("store.sqlite"), "--trace", "-"});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   size_t at = 0;
   for (const char* m : {"level 1 (View1): complete, Next pressed", "level 3 (View3) started",
-                        "bedtime: the toy let go beside the bed flies home", "level 3 (View3): complete, Next pressed",
+                        "bedtime: the music box let go beside the bed flies home", "level 3 (View3): complete, Next pressed",
                         "level-complete screen: bar at 100 %", "all levels played"}) {
     const size_t found = run.out.find(m, at);
     ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
@@ -190,13 +191,13 @@ TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
   EXPECT_EQ(count("ZNV_280721_CMNBedSleep1.mp3"), 3);  // music box, lamp, duck
   EXPECT_EQ(count("ZNV_280721_CMNBedSleep2.mp3"), 3);
   EXPECT_EQ(count("Level Complete particle.mp3"), 1);
-  // The missed toy started no sequence of its own.
-  std::vector<std::string> sleeps;
+  // Four pick-ups and taps (the miss among them), three sequences.
+  EXPECT_EQ(count("Tap Button.mp3"), 4);
+  int ducks = 0;
   for (const json& l : run.trace("anim"))
-    if (l.value("op", "") == "set" && l.value("t", 0.0) > start && l.value("t", 0.0) < end &&
-        (l.value("name", "") == "Toy_idle" || l.value("name", "") == "Duck_bath"))
-      sleeps.push_back(l.value("name", ""));
-  EXPECT_EQ(sleeps, (std::vector<std::string>{"Duck_bath"}));
+    ducks += l.value("op", "") == "set" && l.value("name", "") == "Duck_bath" && l.value("t", 0.0) > start &&
+             l.value("t", 0.0) < end;
+  EXPECT_EQ(ducks, 1);
 
   bool levelFour = false;
   for (const json& l : run.trace("store"))

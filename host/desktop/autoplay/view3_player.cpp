@@ -1,5 +1,6 @@
-// Level 3, bedtime: the toy is let go beside the bed first and flies home; then the bunny is put
-// to sleep three ways: the music box onto the bedside, the lamp switch, the duck onto its spot.
+// Level 3, bedtime: the bunny is put to sleep three ways. The music box is let go beside the bed
+// first and flies home, then goes onto the bedside table; then the lamp switch; then the duck onto
+// its spot.
 #include "activities/bedtime/view3.h"
 #include "autoplay/gestures.h"
 #include "autoplay/level_player.h"
@@ -11,7 +12,7 @@ namespace {
 
 class View3Player final : public LevelPlayerOf<View3> {
   static constexpr int kMissFrames = 20;
-  // Beside the bed, well below its drop area: the toy misses from here.
+  // Beside the bed, well below its drop area: a tool let go here misses.
   static constexpr hop::Vec2 kBesideTheBed{150, 300};
 
   // The room hints only at its start.
@@ -19,10 +20,10 @@ class View3Player final : public LevelPlayerOf<View3> {
 
   void playStep(PlayContext& c, const View3& v) override {
     if (!missed_) {
-      const auto from = touchPoint(*v.toolBacks[View3::kToy]);
-      if (!from || !showsArmed(c, v.toolBacks[View3::kToy], frame::kArmed)) return;
+      const auto from = touchPoint(*v.toolBacks[View3::kMusic]);
+      if (!from || !showsArmed(c, v.toolBacks[View3::kMusic], frame::kArmed)) return;
       missed_ = true;
-      c.say("bedtime: the toy let go beside the bed flies home");
+      c.say("bedtime: the music box let go beside the bed flies home");
       c.drag(*from, v.convertToWorldSpace(kBesideTheBed), kMissFrames, 1.0);
       return;
     }
