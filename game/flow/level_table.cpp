@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "activities/bath/view2.h"
+#include "activities/bedtime/view3.h"
 #include "activities/dress_up/view6.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
@@ -25,7 +26,7 @@ struct LevelRow {
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f, 2},
     {2, "View2", &View2::createScene, 0.0f, 3},
-    {3, "View3", nullptr, 0.0f, 4},
+    {3, "View3", &View3::createScene, 0.0f, 4},
     {4, "View4", nullptr, 0.0f, 5},
     {5, "View5", nullptr, 0.0f, 6},
     {6, "View6", &View6::createScene, 0.0f, 7},

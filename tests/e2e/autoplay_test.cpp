@@ -1,4 +1,4 @@
-// The built-in player, run headless from launch: through the menus and level 1 to the
+// The built-in player, run headless from launch: through the menus and the levels to the
 // level-complete screen's full bar, checked on the trace the run writes.
 #include <gtest/gtest.h>
 
@@ -194,4 +194,50 @@ TEST(Autoplay, DressesTheBunnyInLevelSixAndUnlocksALockedDress) {
   for (const char* f : {"ZNV_280721_V6PhaseComp1.plist", "ZNV_280721_V6PhaseComp2.plist",
                         "ZNV_280721_V6PhaseComp3.plist", "ZNV_280721_V6PhaseComp4.plist"})
     EXPECT_NE(std::find(sparkles.begin(), sparkles.end(), f), sparkles.end()) << f;
+}
+
+// Levels 1 to 3 from launch; in the bedroom the bunny is put to sleep three ways (the music box,
+// which misses the bed once and flies home first, the lamp, the duck) and Next leads to level 4's
+// level-complete screen.
+TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1-3", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 3 (View3) started",
+                        "bedtime: the music box let go beside the bed flies home", "level 3 (View3): complete, Next pressed",
+                        "level-complete screen: bar at 100 %", "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+
+  const double start = sceneTime(run, "View3");
+  double end = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > start) {
+      end = l.value("t", 0.0);
+      break;
+    }
+  ASSERT_GT(start, 0);
+  ASSERT_GT(end, start);
+
+  const auto sounds = soundsBetween(run, start, end);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V3MusicSFX.mp3"), 1);
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep1.mp3"), 3);  // music box, lamp, duck
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep2.mp3"), 3);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  // Four pick-ups and taps (the miss among them), three sequences.
+  EXPECT_EQ(count("Tap Button.mp3"), 4);
+  int ducks = 0;
+  for (const json& l : run.trace("anim"))
+    ducks += l.value("op", "") == "set" && l.value("name", "") == "Duck_bath" && l.value("t", 0.0) > start &&
+             l.value("t", 0.0) < end;
+  EXPECT_EQ(ducks, 1);
+
+  bool levelFour = false;
+  for (const json& l : run.trace("store"))
+    levelFour |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay4";
+  EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
 }

@@ -5,6 +5,7 @@
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
 std::unique_ptr<ScreenPlayer> makeView2Player();
+std::unique_ptr<ScreenPlayer> makeView3Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
     {"View2", makeView2Player},
+    {"View3", makeView3Player},
     {"View6", makeView6Player},
 };
 
