@@ -4,11 +4,11 @@
 
 #include "activities/dress_up/view6.h"
 #include "activities/room_cleaning/view1.h"
-#include "minigames/stone_hop/mini_game1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/scene.h"
+#include "minigames/stone_hop/mini_game1.h"
 
 namespace {
 struct LevelRow {
