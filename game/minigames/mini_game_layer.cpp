@@ -12,12 +12,12 @@
 #include "hop/engine.h"
 #include "hop/label.h"
 #include "hop/layer.h"
-#include "hop/particle_system.h"
-#include "hop/random.h"
 #include "hop/scene.h"
 #include "hop/sprite.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
+#include "kit/completion.h"
+#include "kit/sounds.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -39,7 +39,6 @@ void MiniGameLayer::createFrame() {
   createHud();
   createDimmer();
   createResultPopups();
-  createTopBar();
 }
 
 void MiniGameLayer::createHud() {
@@ -139,24 +138,12 @@ void MiniGameLayer::openPopup(PopupKind kind) {
   dimmer->run(act::fadeIn(0.5f));
   const bool sound = rules_.popupSound;
   popup.layer->run(act::seq(act::call([sound] {
-                              if (sound) frame::playButtonSound("ZoomIn2.mp3");
+                              if (sound) kit::playGated("ZoomIn2.mp3");
                             }),
                             act::scaleTo(0.5f, 1.0f).ease(hop::Ease::backOut)));
 }
 
-void MiniGameLayer::celebrateWin() {
-  actionRunner()->run(act::seq(act::delay(1.0f), act::call([this] {
-                                 hop::Engine* e = hop::engine();
-                                 if (MUSIC == 1 && e) {
-                                   const int voice = e->random().uniformInt(1, 2);
-                                   frame::playButtonSound(voice == 2 ? "vac_snd_9.mp3" : "vac_snd_8.mp3");
-                                   frame::playButtonSound("Level Complete particle.mp3");
-                                 }
-                                 hop::ParticleSystem* burst = hop::ParticleSystem::create("FullSComp.plist");
-                                 burst->setPosition(384, 512);
-                                 addChild(burst, 500);
-                               })));
-}
+void MiniGameLayer::celebrateWin() { kit::celebrate(this, actionRunner(), 1.0f); }
 
 // --- hint --------------------------------------------------------------------------------------
 
@@ -171,20 +158,20 @@ void MiniGameLayer::startHint() {
 // --- touches -----------------------------------------------------------------------------------
 
 bool MiniGameLayer::handleFrameTouch(hop::Vec2 p) {
-  if (frame::isButtonHit(moreGamesButton, p)) {
+  if (frame::isButtonHit(moreGamesButton, p, frame::kArmed)) {
     frame::pressButton(moreGamesButton, frame::kTopBarSound, true);
     Plexora::showMoreApps();
     return true;
   }
   const bool popupOpen = isPopupOpen();
-  if (!popupOpen && frame::isButtonHit(gameButton, p)) {
+  if (!popupOpen && frame::isButtonHit(gameButton, p, frame::kArmed)) {
     gameButton->setOpacity(frame::kPressed);
-    frame::playButtonSound(frame::kTopBarSound);
+    kit::playGated(frame::kTopBarSound);
     pushScreen(Screen::PlayArea_NewScreen);
     gameButton->run(frame::pressAnimation(true));
     return true;
   }
-  if (!popupOpen && frame::isButtonHit(levelButton, p)) {
+  if (!popupOpen && frame::isButtonHit(levelButton, p, frame::kArmed)) {
     if (hop::Engine* e = hop::engine()) e->audio().pauseAll();
     frame::pressButton(levelButton, frame::kTopBarSound, true);
     actionRunner()->run(act::seq(act::delay(0.2f), act::call([] {
@@ -203,13 +190,13 @@ bool MiniGameLayer::handlePopupTouch(const minigame::ResultPopup& popup, hop::Ve
   const hop::Vec2 p = popup.toPopup(worldPoint);
   const PopupTarget* target = nullptr;
   hop::Sprite* button = nullptr;
-  if (frame::isButtonHit(popup.levelButton, p)) {
+  if (frame::isButtonHit(popup.levelButton, p, frame::kArmed)) {
     button = popup.levelButton;
     target = &rules_.levelButton;
-  } else if (frame::isButtonHit(popup.replayButton, p)) {
+  } else if (frame::isButtonHit(popup.replayButton, p, frame::kArmed)) {
     button = popup.replayButton;
     target = &rules_.replayButton;
-  } else if (frame::isButtonHit(popup.nextButton, p)) {
+  } else if (frame::isButtonHit(popup.nextButton, p, frame::kArmed)) {
     button = popup.nextButton;
     target = won ? &rules_.nextAfterWin : &rules_.nextAfterFail;
   }

@@ -5,14 +5,14 @@
 // mini-game rules and the background's opacity as the game state. What differs between the games
 // comes in as values (MiniGameRules, mini_game_rules.h).
 //
-// A game's init():
-//   initLevelFrame();                      // listeners, tall layout, banner check, tag 1000
-//   background = Gen.GetSprite(...);       // the background: its opacity is the game state
-//   ... its own content ...
-//   createFrame();                         // HUD, dimmer, popups, top bar (or the four one by one)
-//   hint = Gen.GetSprite(...); startHint();
-//   startClock();                          // TimerF every 1.0 s (games with a clock)
-//   lockTouches(0.5f);
+// A game builds itself through LevelLayer's hooks:
+//   createContent():  background = Gen.GetSprite(...);   // its opacity is the game state
+//                     ... its own content ...
+//                     createFrame();                     // HUD, dimmer, popups (or one by one)
+//   (LevelLayer then adds closeMarkers and the top bar; Next stays parked in the mini-games)
+//   topBarCreated():  hint = Gen.GetSprite(...); startHint();
+//                     its own schedules; startClock();   // TimerF every 1.0 s (with a clock)
+//   firstUnlockDelay(): 0.5 s here; a game that unlocks later says so itself.
 // Its onTouchBegan starts with `if (handleFrameTouch(touchPoint(t))) return true;` and returns
 // true in the end (every touch is claimed). It overrides onTimeOver() when it has a clock, calls
 // addCarrot() per carrot, openPopup() when the game is lost or won, celebrateWin() on a win and
@@ -42,7 +42,6 @@ class MiniGameLayer : public LevelLayer {
 
   explicit MiniGameLayer(const minigame::MiniGameRules& rules);
   const minigame::MiniGameRules& rules() const { return rules_; }
-  int successorLevel() const override { return rules_.successor; }
 
   // Clears touchLocked; does nothing once endGame() has run, so the lock then stays set.
   void AllTouchSet() override;
@@ -76,7 +75,11 @@ class MiniGameLayer : public LevelLayer {
   bool gameEnded = false;             // endGame() has run
 
  protected:
-  // createHud(), createDimmer(), createResultPopups() and createTopBar(), in this order.
+  // touchLocked from creation until AllTouchSet runs 0.5 s later.
+  float firstUnlockDelay() const override { return 0.5f; }
+
+  // createHud(), createDimmer() and createResultPopups(), in this order: the end of a game's
+  // createContent().
   void createFrame();
   // Counter plate with the carrot icon and "%02d / %02d" (or "%02d" without a target); with a
   // clock the timer plate, the clock, its hand turning once in 120 s and "01 : 60".
@@ -100,8 +103,9 @@ class MiniGameLayer : public LevelLayer {
   // The dimmer fades in over 0.5 s; the popup plays "ZoomIn2.mp3" (rules' popupSound, MUSIC 1)
   // and grows to 1.0 over 0.5 s with back-out easing.
   void openPopup(minigame::PopupKind kind);
-  // 1.0 s later (on background): with MUSIC 1 "vac_snd_8.mp3" or "vac_snd_9.mp3" (drawn 1-2) and
-  // "Level Complete particle.mp3"; the burst "FullSComp.plist" at (384, 512), z-order 500.
+  // The level celebration 1.0 s later (kit::celebrate on background): with MUSIC 1
+  // "vac_snd_8.mp3" or "vac_snd_9.mp3" and "Level Complete particle.mp3"; the burst
+  // "FullSComp.plist" at (384, 512), z-order 500.
   void celebrateWin();
 
   // Four pulses (to 0.95 over 0.25 s and back over 0.25 s).

@@ -24,7 +24,6 @@ struct PopupTarget {
 
 struct MiniGameRules {
   int level = 7;               // this game's level number (Replay opens it again)
-  int successor = 8;           // the level after this one (the top-bar Next stays parked)
   int carrotTarget = 40;       // 0: none; the counter then reads "%02d" alone, larger
   bool clock = true;           // the timer plate, the clock and TimerF (two minutes)
   bool completePopup = true;   // false: only the fail popup is built
@@ -46,7 +45,6 @@ inline constexpr MiniGameRules kStoneHopRules{};
 // track at 70; Next goes to the level-complete screen for level 9.
 inline constexpr MiniGameRules kLaneRunnerRules{
     .level = 8,
-    .successor = 9,
     .carrotTarget = 0,
     .clock = false,
     .completePopup = false,
@@ -62,7 +60,6 @@ inline constexpr MiniGameRules kLaneRunnerRules{
 // level map.
 inline constexpr MiniGameRules kBushTapRules{
     .level = 9,
-    .successor = 1,
     .carrotTarget = 50,
     .nextAfterFail = {PopupTarget::levelMap, 0, 0.5f},
     .nextAfterWin = {PopupTarget::levelMap, 0, 0.5f},

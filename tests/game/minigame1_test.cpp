@@ -359,3 +359,30 @@ TEST(MiniGame1, TimeOverTakesTheCarrotsAwayAndOpensTheFailPopup) {
   p.game.advance(0.6);
   EXPECT_EQ(v->jumperStone, stone);
 }
+
+TEST(MiniGame1, QuickSwipesAfterALandingFreeTheStoneOfThePickedCarrot) {
+  Pond p;
+  MiniGame1* v = p.view;
+  bool mismatch = false;
+  auto watch = [&] {
+    mismatch = mismatch || stonesWithCarrots(v).size() != v->carrots.size();
+    return false;
+  };
+  // Carrot after carrot, each swipe as soon as the board is ready: the pick-up of a landing then
+  // comes when the bunny is already on its way to the next stone.
+  for (int n = 0; n < 12; ++n) {
+    ASSERT_TRUE(p.game.advanceUntil([&] { watch(); return !v->carrots.empty(); }, 3));
+    int goal = 0;
+    for (hop::Sprite* c : v->carrots)
+      if (Pond::stoneOf(c) != v->jumperStone) goal = Pond::stoneOf(c);
+    if (goal == 0) goal = v->jumperStone <= 6 ? v->jumperStone + 3 : v->jumperStone - 3;
+    p.hopTo(goal, true);
+    p.hop(v->jumperStone % 3 == 0 ? Dir::left : Dir::right);
+    p.game.advanceUntil(watch, 0.3);
+  }
+  EXPECT_FALSE(mismatch);
+  EXPECT_GE(v->carrotCount, 8);
+  // Spawning goes on: the board fills up again.
+  p.game.advance(1.5);
+  EXPECT_EQ(v->carrots.size(), 2u);
+}

@@ -11,7 +11,7 @@
 #include "hop/label.h"
 #include "hop/layer.h"
 #include "hop/sprite.h"
-#include "menus/level_table.h"
+#include "flow/level_table.h"
 #include "stone_hop_support.h"
 
 namespace {

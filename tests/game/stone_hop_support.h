@@ -53,8 +53,9 @@ struct Pond {
       case MiniGame1::Direction::none: break;
     }
   }
-  // Hops stone by stone to stone n (1-9), waiting for each landing.
-  void hopTo(int n) {
+  // Hops stone by stone to stone n (1-9), waiting for each landing and its pick-up; `quick`: the
+  // next swipe comes as soon as the board is ready again, before the pick-up of the last landing.
+  void hopTo(int n, bool quick = false) {
     ASSERT_TRUE(settle());
     while (view->jumperStone != n) {
       const int row = (view->jumperStone - 1) / 3, col = (view->jumperStone - 1) % 3;
@@ -63,7 +64,7 @@ struct Pond {
       else if (col > toCol) hop(MiniGame1::Direction::left);
       else if (row < toRow) hop(MiniGame1::Direction::down);
       else hop(MiniGame1::Direction::up);
-      game.advance(0.62);  // landing, Collect 0.1 s later
+      if (!quick) game.advance(0.62);  // landing, Collect 0.1 s later
       if (view->gameEnded) return;
       ASSERT_TRUE(settle());
     }

@@ -24,9 +24,7 @@ constexpr hop::Vec2 kCarrotOffset{0, 50};
 
 hop::Scene* MiniGame1::createScene() { return makeScreenScene<MiniGame1>(); }
 
-bool MiniGame1::init() {
-  initLevelFrame();
-
+bool MiniGame1::createContent() {
   carrotCount = 0;
   carrotTarget = minigame::kStoneHopRules.carrotTarget;
   timerMinutes = 1;
@@ -55,15 +53,15 @@ bool MiniGame1::init() {
   }
 
   createFrame();
-  touchFollower = closeMarkers[0];
+  return true;
+}
 
+void MiniGame1::topBarCreated() {
+  touchFollower = closeMarkers[0];
   hint = Gen.GetSprite(this, 1, "ZNV_280721_Mini1Hint.png", {150, 100});
   startHint();
-
   schedule([this] { CarrotCreate(); }, 0.5f, kCarrotCreateKey);
   startClock();
-  lockTouches(0.5f);
-  return true;
 }
 
 void MiniGame1::CarrotCreate() {
@@ -78,6 +76,19 @@ void MiniGame1::CarrotCreate() {
     while (second == first || second == jumperStone) second = random.uniformInt(1, kStoneCount);
   }
   placeCarrot(second);
+}
+
+int MiniGame1::stoneUnder(const hop::Sprite* carrot) const {
+  int best = 1;
+  float bestDistance = 1e9f;
+  for (int n = 1; n <= kStoneCount; ++n) {
+    const float d = (kStoneAt[n - 1] + kCarrotOffset - carrot->position()).length();
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = n;
+    }
+  }
+  return best;
 }
 
 void MiniGame1::placeCarrot(int d) {

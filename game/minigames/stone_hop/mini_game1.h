@@ -7,7 +7,7 @@
 // State: the background's opacity (MiniGameLayer: 255 ready, 254 swipe or hop, 250 over); stone
 // tags 0 free / 1 holding a carrot; carrot tags 0 popping up / 1 ready / 2 picked.
 //
-// mini_game1.cpp builds the screen and spawns carrots; mini_game1_hops.cpp has the swipes, the
+// mini_game1.cpp builds the screen (LevelLayer's hooks) and spawns carrots; mini_game1_hops.cpp has the swipes, the
 // hops, the picking up and the two ends of the game.
 #include <vector>
 
@@ -26,7 +26,6 @@ class MiniGame1 final : public MiniGameLayer {
   static hop::Scene* createScene();
   MiniGame1() : MiniGameLayer(minigame::kStoneHopRules) {}
   const char* typeName() const override { return "MiniGame1"; }
-  bool init() override;
 
   bool onTouchBegan(hop::Touch& touch) override;
   void onTouchMoved(hop::Touch& touch) override;
@@ -62,9 +61,18 @@ class MiniGame1 final : public MiniGameLayer {
   bool swipeActive = false;
   hop::Vec2 swipeStart;
 
+ protected:
+  // Background, stones, the bunny and its hit-box marker, the pad pictures, then the frame's HUD,
+  // dimmer and popups.
+  bool createContent() override;
+  // The touch follower, the hint, CarrotCreate every 0.5 s and the clock.
+  void topBarCreated() override;
+
  private:
   // One attempt of CarrotCreate on stone d (1-9).
   void placeCarrot(int d);
+  // The stone (1-9) a carrot stands on.
+  int stoneUnder(const hop::Sprite* carrot) const;
   void jump(Direction d);
   void fallIntoWater(Direction d);
   // The ready state comes back over 0.52 s, and AllTouchSet runs then.

@@ -4,6 +4,7 @@
 
 #include "app/globals.h"
 #include "frame/button_rule.h"
+#include "kit/sounds.h"
 #include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/events.h"
@@ -23,11 +24,6 @@ constexpr float kStep = 220;
 // The bunny's outer columns and rows.
 constexpr float kLeftX = 155, kRightX = 595, kTopY = 865, kBottomY = 425;
 constexpr float kWaterY = 90;
-
-int playAtMusicVolume(const char* file) {
-  hop::Engine* e = hop::engine();
-  return e ? e->audio().play(file, false, static_cast<float>(MUSIC)) : 0;
-}
 }  // namespace
 
 MiniGame1::Direction MiniGame1::swipeDirection(hop::Vec2 s, hop::Vec2 p) {
@@ -45,7 +41,7 @@ bool MiniGame1::onTouchBegan(hop::Touch& touch) {
   if (handleFrameTouch(p)) return true;
   if (background->boundingBox().containsPoint(p) && background->opacity() == kReady && !touchLocked &&
       carrotCount != carrotTarget) {
-    touchLocked = true;
+    startAction();
     background->setOpacity(kMoving);
     swipeStart = p;
     touchFollower->setPosition(p);
@@ -83,7 +79,7 @@ void MiniGame1::rearm() {
 void MiniGame1::jump(Direction d) {
   character->setAnimation(rig::kTrack, "Jump_1", false);
   character->addAnimation(rig::kTrack, "Idle_eb", true, 0);
-  playAtMusicVolume(kJumpSound);
+  kit::playAtMusicVolume(kJumpSound);
 
   const hop::Vec2 at = character->position();
   hop::Vec2 delta;
@@ -136,9 +132,12 @@ void MiniGame1::Collect() {
       continue;
     addCarrot();
     carrot->setTag(2);
-    playAtMusicVolume(kPickSound);
+    kit::playAtMusicVolume(kPickSound);
     carrot->setScale(0);
-    stones[jumperStone - 1]->setTag(0);
+    // The carrot's own stone is free again. (Not simply the bunny's: the board is ready 0.02 s
+    // after a landing, so a quick second swipe has already moved jumperStone on when this runs,
+    // and the stone left behind would stay taken for the rest of the game.)
+    stones[stoneUnder(carrot) - 1]->setTag(0);
     frame::park(carrot);
     carrot->setVisible(false);
     carrot->removeFromParent();
