@@ -132,6 +132,11 @@ void AutoplayDriver::onScreenChanged(const std::string& name, const hop::Scene* 
   for (int n = kFirstLevel; n <= kLastLevel; ++n) {
     const char* levelName = levelScreenName(n);
     if (!levelName || name != levelName) continue;
+    // Every chosen level is played and the flow has led on into another one by itself.
+    if (lastFinished_ > 0 && nextTarget() == 0) {
+      finish(0, "all levels played");
+      return;
+    }
     playing_ = n;
     say("level " + std::to_string(n) + " (" + name + ") started");
     deadline_ = now_ + kLevelSeconds;

@@ -5,12 +5,14 @@
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
+std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
 
 namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
     {"View6", makeView6Player},
+    {"MiniGame1", makeMiniGame1Player},
 };
 
 }  // namespace
