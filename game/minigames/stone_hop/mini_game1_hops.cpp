@@ -1,15 +1,11 @@
 // The stone-hop screen: swipes, hops and the fall into the water, picking up, the win and
 // time-over.
-#include <algorithm>
-
 #include "app/globals.h"
 #include "frame/button_rule.h"
-#include "kit/sounds.h"
-#include "hop/audio.h"
-#include "hop/engine.h"
 #include "hop/events.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/sounds.h"
 #include "minigames/stone_hop/mini_game1.h"
 #include "toolkit/character_rig.h"
 
