@@ -12,6 +12,9 @@
 #include "hop/layer.h"
 #include "hop/sprite.h"
 #include "flow/level_table.h"
+#include "frame/make_scene.h"
+#include "minigames/mini_game_layer.h"
+#include "toolkit/generator_class2.h"
 #include "stone_hop_support.h"
 
 namespace {
@@ -48,7 +51,73 @@ void winAndOpenCompletePopup(Pond& p) {
   ASSERT_TRUE(p.view->completePopup.isOpen());
 }
 
+// A bare game on the frame with one game's rules: a background, the frame, a way to lose.
+template <const minigame::MiniGameRules* Rules>
+class RulesGame final : public MiniGameLayer {
+ public:
+  RulesGame() : MiniGameLayer(*Rules) {}
+  const char* typeName() const override { return "RulesGame"; }
+  bool createContent() override {
+    background = Gen.GetSprite(this, 1, "ZNV_280721_Mini1BG.png", {384, 512});
+    createFrame();
+    return true;
+  }
+  bool onTouchBegan(hop::Touch& touch) override {
+    handleFrameTouch(touchPoint(touch));
+    return true;
+  }
+  void lose() { openPopup(minigame::PopupKind::fail); }
+};
+
+struct RulesCase {
+  const char* game;
+  const char* counter;  // after three carrots
+  bool clock, completePopup, target, popupSound;
+  hop::Vec2 scoreAt;
+  int dimmerZ, dimmerOpacity, popupZ;
+  const char* nextAfterFail;
+  int levelNoAfterFail;
+};
+
+template <const minigame::MiniGameRules* Rules>
+void checkRules(const RulesCase& c) {
+  SCOPED_TRACE(c.game);
+  GameHarness game;
+  game.frames(1);
+  LEVEL_NO = 0;
+  game.director().replaceScene(makeScreenScene<RulesGame<Rules>>());
+  game.frames(1);
+  auto* v = game.runningScreen<RulesGame<Rules>>();
+  ASSERT_NE(v, nullptr);
+  for (int n = 0; n < 3; ++n) v->addCarrot();
+  EXPECT_EQ(v->counterLabel->string(), c.counter);
+  EXPECT_EQ(v->timerPlate != nullptr, c.clock);
+  EXPECT_EQ(v->completePopup.layer != nullptr, c.completePopup);
+  EXPECT_EQ(v->failPopup.targetLabel != nullptr, c.target);
+  EXPECT_EQ(v->failPopup.scoreLabel->string(), "03");
+  EXPECT_EQ(v->failPopup.scoreLabel->position(), c.scoreAt);
+  EXPECT_EQ(v->dimmer->localZOrder(), c.dimmerZ);
+  EXPECT_EQ(v->dimmer->opacity(), c.dimmerOpacity);
+  EXPECT_EQ(v->failPopup.layer->localZOrder(), c.popupZ);
+  v->lose();
+  game.advance(0.55);
+  ASSERT_TRUE(v->failPopup.isOpen());
+  EXPECT_EQ(game.playCount("ZoomIn2.mp3"), c.popupSound ? 1 : 0);
+  game.tapNode(v->failPopup.nextButton);
+  EXPECT_EQ(LEVEL_NO, c.levelNoAfterFail);
+  EXPECT_EQ(lastScene(game).screen, c.nextAfterFail);
+}
+
 }  // namespace
+
+TEST(MiniGameFrame, EachGamesRulesShapeItsHudPopupsAndWhereNextLeads) {
+  checkRules<&minigame::kStoneHopRules>({"stone hop", "03 / 40", true, true, true, true, {490, 475}, 4, 0, 5,
+                                         "LoadingScreen_Complete", 8});
+  checkRules<&minigame::kLaneRunnerRules>({"lane runner", "03", false, false, false, false, {484, 531}, 6, 70, 7,
+                                           "LoadingScreen_Complete", 9});
+  checkRules<&minigame::kBushTapRules>({"bush tap", "03 / 50", true, true, true, true, {490, 475}, 4, 0, 5,
+                                        "LevelScreen", 0});
+}
 
 TEST(MiniGameFrame, HudShowsTheCounterAndAClockThatRunsSixtyToOneInEachMinute) {
   Pond p;
