@@ -241,3 +241,40 @@ TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
     levelFour |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay4";
   EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
 }
+
+// Levels 1 to 7 from launch: the levels that are built are played (2 to 5 are skipped with a
+// line), level 7 won by swipes with 40 carrots before the clock runs out, its complete popup
+// celebrated and its Next taken.
+TEST(Autoplay, PlaysLevelsOneToSevenAndWinsTheStoneHopGame) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "1-7", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 6 (View6): complete, Next pressed",
+                        "level 7 (MiniGame1) started", "level 7 (MiniGame1): complete with 40 carrots, Next pressed",
+                        "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+  EXPECT_EQ(run.out.find("lost with"), std::string::npos) << run.out;
+
+  const double start = sceneTime(run, "MiniGame1");
+  ASSERT_GT(start, 0);
+  const auto sounds = soundsBetween(run, start, start + 1000);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("EventCompleteSFX9.mp3"), 40);  // one per carrot
+  EXPECT_GE(count("ZNV_280721_Mini1Jumpsound.mp3"), 40);
+  EXPECT_EQ(count("ZoomIn2.mp3"), 1);  // the complete popup
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int bursts = 0;
+  double burstAt = 0;
+  for (const json& l : run.trace("particles"))
+    if (l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist" && l.value("t", 0.0) > start) {
+      ++bursts;
+      burstAt = l.value("t", 0.0);
+    }
+  EXPECT_EQ(bursts, 1);
+  EXPECT_LT(burstAt - start, 121);  // won before the two minutes were over
+}
