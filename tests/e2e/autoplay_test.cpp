@@ -242,7 +242,7 @@ TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
   EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
 }
 
-// Levels 1 to 7 from launch: the levels that are built are played (2 to 5 are skipped with a
+// Levels 1 to 7 from launch: the levels that are built are played (the others are skipped with a
 // line), level 7 won by swipes with 40 carrots before the clock runs out, its complete popup
 // celebrated and its Next taken.
 TEST(Autoplay, PlaysLevelsOneToSevenAndWinsTheStoneHopGame) {
