@@ -1,0 +1,340 @@
+// The doctor's screen: construction, the arming of each step and the touches every step shares
+// (picking a tool up, letting it fly back).
+#include "activities/doctor/view5.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/globals.h"
+#include "frame/button_rule.h"
+#include "frame/make_scene.h"
+#include "hop/events.h"
+#include "hop/label.h"
+#include "hop/layer.h"
+#include "hop/skeleton_node.h"
+#include "hop/sprite.h"
+#include "toolkit/character_rig.h"
+#include "toolkit/generator_class2.h"
+
+namespace act = hop::act;
+
+namespace {
+std::string numbered(const char* pattern, int n) {
+  char buffer[96];
+  std::snprintf(buffer, sizeof buffer, pattern, n);
+  return buffer;
+}
+
+// Tool i of the first row stands at x 195 + 135 (i - 1); the second row waits 500 below it.
+constexpr float kPanelY = -54;
+constexpr float kRowDrop = 500;
+hop::Vec2 toolBackAt(int i) {
+  const int column = (i - 1) % 4;
+  return {195.0f + 135.0f * static_cast<float>(column), i <= 4 ? kPanelY : kPanelY - kRowDrop};
+}
+
+constexpr hop::Vec2 kSpotAt[] = {{}, {251, 547}, {540, 412}, {294, 217}, {227, 429}, {386, 423}, {466, 211}};
+constexpr hop::Vec2 kTrayItemAt[] = {{}, {71, 59}, {87, 33}, {118, 55}, {163, 58}, {222, 36}, {169, 35}};
+constexpr hop::Vec2 kBoneSlotAt[] = {{}, {551, 751}, {508, 653}, {237, 755}, {287, 652}};
+constexpr hop::Vec2 kBonePieceAt[] = {{}, {231, 473}, {198, 310}, {478, 456}, {547, 309}};
+
+constexpr hop::Vec2 kHeadDrop{387, 571};
+constexpr hop::Vec2 kChestDrop{404, 240};
+constexpr hop::Vec2 kMouthDrop{385, 363};
+constexpr hop::Vec2 kArmDrop{443, 293};
+constexpr hop::Vec2 kSwallowDrop{383, 373};
+
+// Where the tweezers wait with their load, and the scanner once it has dropped in.
+constexpr hop::Vec2 kTweezersWaitAt{412, 540};
+constexpr hop::Vec2 kScannerWaitAt{610, 139};
+}  // namespace
+
+hop::Scene* View5::createScene() { return makeScreenScene<View5>(); }
+
+bool View5::init() {
+  initLevelFrame();
+  ointmentFade = 1.0f;
+
+  background = Gen.GetSprite(this, 1, "ZNV_280721_V5BG.png", {384, 512});
+
+  character = Gen.GetSkeletonAnimation(this, 1, rig::characterSkeleton(CHARACTER_NO), {385, 108}, "Sad");
+  // The spikes, leaves, red marks and the bump stay: the treatments take them away.
+  for (int n = 1; n <= 6; ++n) rig::hideSlot(character, numbered("S_%d", n));
+  for (int n = 1; n <= kSpikeCount; ++n) rig::hideSlot(character, numbered("Ointment_%d", n));
+
+  for (int i = 1; i <= kToolCount; ++i) {
+    toolBacks[i] = Gen.GetSprite(this, 1, "ZNV_280721_V2ToolBck.png", toolBackAt(i));
+    toolIcons[i] = Gen.GetSprite(toolBacks[i], 1, numbered("ZNV_280721_V5Tool%d.png", i), Gen.GetCenter(toolBacks[i]));
+  }
+
+  for (int n = 1; n <= kSpotCount; ++n) {
+    bodySpots[n] = Gen.GetSprite(this, 1, "CloseNormal.png", kSpotAt[n]);
+    bodySpots[n]->setVisible(false);
+  }
+
+  tray = Gen.GetSprite(this, 1, "ZNV_280721_V5Tray.png", {-370, 173});
+  for (int n = 1; n <= kSpotCount; ++n) {
+    const char* picture = n <= kSpikeCount ? "ZNV_280721_V5TraySpike.png" : "ZNV_280721_V5TrayLeaf.png";
+    trayItems[n] = Gen.GetSprite(tray, 1, picture, kTrayItemAt[n]);
+    trayItems[n]->setVisible(false);
+  }
+  tray->run(act::moveBy(0.5f, {500, 0}).ease(hop::Ease::backOut));
+
+  toolsInHand[1] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool1.png", frame::kParked);
+  toolsInHand[1]->setAnchorPoint({0.85f, 0.42f});
+  toolsInHand[2] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool2.png", frame::kParked);
+  toolsInHand[3] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool3.png", {610, 1339});
+  toolsInHand[3]->setAnchorPoint({0.46f, 0.09f});
+  toolsInHand[4] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool4.png", frame::kParked);
+  toolsInHand[4]->setRotation(-30);
+  toolsInHand[4]->setAnchorPoint({0.52f, 0.19f});
+  tubeCap = Gen.GetSprite(toolsInHand[4], 1, "ZNV_280721_V5UTool4C.png", {32, 157});
+  tubeCap->setRotation(160);
+  toolsInHand[5] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool5.png", frame::kParked);
+  toolsInHand[5]->setRotation(-30);
+  toolsInHand[5]->setAnchorPoint({0.53f, 0.34f});
+  thermometerLabel = Gen.createLabel(toolsInHand[5], "0", "fonts/Marker Felt.ttf", {18, 64}, 12, {0, 0, 0}, 1);
+  thermometerLabel->setRotation(90);
+  toolsInHand[6] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool6A1.png", frame::kParked);
+  toolsInHand[6]->setRotation(-60);
+  toolsInHand[7] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool7.png", frame::kParked);
+  toolsInHand[8] = Gen.GetSprite(this, 1, "ZNV_280721_V5UTool8B.png", frame::kParked);
+  glassWater = Gen.GetSprite(toolsInHand[8], 1, "ZNV_280721_V5UTool8A1.png", Gen.GetCenter(toolsInHand[8]));
+  glassFront = Gen.GetSprite(toolsInHand[8], 1, "ZNV_280721_V5UTool8U.png", Gen.GetCenter(toolsInHand[8]));
+
+  dimmer = Gen.GetSprite(this, 1, "BlackBg.png", {384, 512});
+  dimmer->setOpacity(0);
+
+  xrayPopup = hop::Layer::create();
+  xrayPopup->setScale(0);
+  addChild(xrayPopup);
+  popupFrame = Gen.GetSprite(xrayPopup, 1, "ZNV_280721_V5Popup.png", {384, 512});
+  boneBoard = Gen.GetSprite(xrayPopup, 1, "ZNV_280721_V5BoneBck.png", {384, 692});
+  for (int n = 1; n <= kBoneCount; ++n) {
+    boneSlots[n] = Gen.GetSprite(xrayPopup, 1, numbered("ZNV_280721_V5UBone%d.png", n), kBoneSlotAt[n]);
+    boneSlots[n]->setVisible(false);
+  }
+  for (int n = 1; n <= kBoneCount; ++n) {
+    bonePieces[n] = Gen.GetSprite(xrayPopup, 1, numbered("ZNV_280721_V5PBone%d.png", n), kBonePieceAt[n]);
+    bonePieces[n]->setTag(0);
+  }
+
+  carriedItem = Gen.GetSprite(this);
+
+  createTopBar();
+  rubMarker = closeMarkers[0];
+  dropMarker = closeMarkers[1];
+
+  taskStep = kTweezers;
+  lockTouches(0.5f);
+  return true;
+}
+
+// --- arming ------------------------------------------------------------------------------------
+
+void View5::AllTouchSet() {
+  LevelLayer::AllTouchSet();
+  auto hintFrom = [this](const hop::Node* from, hop::Vec2 to) { Gen.SetMoveInstruction(this, from->position(), to, 0); };
+  switch (taskStep) {
+    case kTweezers:
+      toolBacks[1]->setOpacity(kArmed);
+      for (int n = 1; n <= kSpotCount; ++n) {
+        if (bodySpots[n]->opacity() != kIdle) continue;
+        hintFrom(toolBacks[1], bodySpots[n]->position());
+        break;
+      }
+      break;
+    case kTweezersWaiting:
+      toolsInHand[1]->setOpacity(kArmed);
+      hintFrom(toolsInHand[1], tray->position());
+      break;
+    case kIceBag:
+      toolBacks[2]->setOpacity(kArmed);
+      dropMarker->setPosition(kHeadDrop);
+      hintFrom(toolBacks[2], dropMarker->position());
+      break;
+    case kTapScanner:
+      toolBacks[3]->setOpacity(kArmed);
+      dropMarker->setPosition(kChestDrop);
+      Gen.SetScaleInstruction(this, toolBacks[3]->position(), 0);
+      break;
+    case kBringScanner:
+      toolsInHand[3]->setOpacity(kArmed);
+      dropMarker->setPosition(kChestDrop);
+      hintFrom(toolsInHand[3], dropMarker->position());
+      break;
+    case kBonePuzzle:
+      dropMarker->setPosition(kChestDrop);
+      // Placed pieces are armed too: their tag keeps them from being taken again.
+      for (int n = 1; n <= kBoneCount; ++n) bonePieces[n]->setOpacity(kArmed);
+      for (int n = 1; n <= kBoneCount; ++n) {
+        if (boneSlots[n]->isVisible()) continue;
+        Gen.SetMoveInstruction(this, popupToLayer(bonePieces[n]->position()), popupToLayer(boneSlots[n]->position()), 0);
+        break;
+      }
+      break;
+    case kOintment:
+      toolBacks[4]->setOpacity(kArmed);
+      dropMarker->setPosition(kHeadDrop);
+      for (int n = 1; n <= kSpikeCount; ++n) {
+        if (bodySpots[n]->opacity() != kArmed) continue;
+        hintFrom(toolBacks[4], bodySpots[n]->position());
+        break;
+      }
+      break;
+    case kThermometer:
+    case kInjection:
+    case kTablet:
+    case kWater: {
+      static constexpr hop::Vec2 kDrops[] = {kMouthDrop, kArmDrop, kSwallowDrop, kSwallowDrop};
+      const int tool = taskStep - kThermometer + kThermometerTool;
+      toolBacks[tool]->setOpacity(kArmed);
+      dropMarker->setPosition(kDrops[taskStep - kThermometer]);
+      hintFrom(toolBacks[tool], dropMarker->position());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// --- touch began -------------------------------------------------------------------------------
+
+bool View5::onTouchBegan(hop::Touch& touch) {
+  const hop::Vec2 p = touchPoint(touch);
+  if (handleTopBarTouch(p)) return true;
+  if (touchLocked) return true;
+
+  auto armedAt = [p](const hop::Sprite* s) { return s->opacity() == kArmed && s->boundingBox().containsPoint(p); };
+  if (armedAt(toolBacks[1])) {
+    pickUpTool(kTweezerTool, p);
+  } else if (armedAt(toolsInHand[1])) {
+    takeWaitingTool(kTweezerTool, p);
+  } else if (armedAt(toolBacks[2])) {
+    pickUpTool(kIceBagTool, p);
+  } else if (armedAt(toolBacks[3])) {
+    tapScanner();
+  } else if (armedAt(toolsInHand[3])) {
+    takeWaitingTool(kScannerTool, p);
+  } else {
+    for (int tool = kOintmentTool; tool <= kGlassTool; ++tool) {
+      if (!armedAt(toolBacks[tool])) continue;
+      pickUpTool(tool, p);
+      return true;
+    }
+    const hop::Vec2 inPopup = xrayPopup->convertToNodeSpace(convertToWorldSpace(p));
+    for (int n = 1; n <= kBoneCount && !touchLocked; ++n) {
+      hop::Sprite* piece = bonePieces[n];
+      if (piece->opacity() == kArmed && piece->tag() == 0 && piece->boundingBox().containsPoint(inPopup))
+        pickUpBone(n, p);
+    }
+  }
+  return true;
+}
+
+void View5::pickUpTool(int tool, hop::Vec2 p) {
+  Gen.ClearInstruction(this);
+  frame::playButtonSound(frame::kTapButtonSound);
+  touchLocked = true;
+  toolBacks[tool]->setOpacity(kUsed);
+  toolIcons[tool]->setVisible(false);
+  toolsInHand[tool]->setPosition(p);
+  toolActive(tool) = true;
+}
+
+void View5::takeWaitingTool(int tool, hop::Vec2 p) {
+  Gen.ClearInstruction(this);
+  frame::playButtonSound(frame::kTapButtonSound);
+  touchLocked = true;
+  hop::Sprite* inHand = toolsInHand[tool];
+  // The scanner may still be dropping in: the finger takes over from its move.
+  inHand->stopAllActions();
+  inHand->setOpacity(kUsed);
+  inHand->setPosition(p);
+  toolActive(tool) = true;
+}
+
+// --- touch moved -------------------------------------------------------------------------------
+
+void View5::onTouchMoved(hop::Touch& touch) {
+  const hop::Vec2 p = touchPoint(touch);
+  if (toolActive(kTweezerTool))
+    moveTweezers(p);
+  else if (toolActive(kIceBagTool))
+    moveIceBag(p);
+  else if (toolActive(kScannerTool))
+    moveScanner(p);
+  else if (boneActive())
+    moveBone(p);
+  else if (toolActive(kOintmentTool))
+    moveOintment(p);
+  else if (toolActive(kThermometerTool))
+    moveThermometer(p);
+  else if (toolActive(kSyringeTool))
+    moveSyringe(p);
+  else if (toolActive(kTabletTool))
+    moveTablet(p);
+  else if (toolActive(kGlassTool))
+    moveGlass(p);
+}
+
+// --- touch ended -------------------------------------------------------------------------------
+
+void View5::onTouchEnded(hop::Touch&) {
+  if (toolActive(kTweezerTool)) {
+    toolActive(kTweezerTool) = false;
+    if (holdingItem == 1) {
+      // Holding a spike or a leaf, the tweezers wait beside the bunny with their load.
+      toolsInHand[1]->run(act::moveTo(0.5f, kTweezersWaitAt));
+      taskStep = kTweezersWaiting;
+    } else {
+      returnTool(kTweezerTool);
+      taskStep = kTweezers;
+    }
+  } else if (toolActive(kIceBagTool)) {
+    returnTool(kIceBagTool);
+    taskStep = kIceBag;
+  } else if (toolActive(kScannerTool)) {
+    toolActive(kScannerTool) = false;
+    toolsInHand[3]->run(act::moveTo(0.5f, kScannerWaitAt));
+    taskStep = kBringScanner;
+  } else if (boneActive()) {
+    boneActive() = false;
+    hop::Sprite* piece = bonePieces[carriedNumber];
+    carriedItem->run(act::seq(act::moveTo(0.5f, popupToLayer(piece->position())), act::place(frame::kParked),
+                              act::call([piece] { piece->setVisible(true); })));
+    taskStep = kBonePuzzle;
+  } else {
+    int tool = kOintmentTool;
+    while (tool <= kGlassTool && !toolActive(tool)) ++tool;
+    if (tool > kGlassTool) return;
+    returnTool(tool);
+    taskStep = tool == kOintmentTool ? kOintment : kThermometer + (tool - kThermometerTool);
+  }
+  scheduleAllTouchSet(0.6f);
+}
+
+void View5::returnTool(int tool) {
+  toolActive(tool) = false;
+  hop::Sprite* icon = toolIcons[tool];
+  toolsInHand[tool]->run(act::seq(act::moveTo(0.5f, toolBacks[tool]->position()), act::place(frame::kParked),
+                                  act::call([icon] { icon->setVisible(true); })));
+}
+
+// --- helpers -----------------------------------------------------------------------------------
+
+hop::act::Action View5::toolHome(int tool, std::function<void()> then) {
+  hop::Sprite* icon = toolIcons[tool];
+  return act::seq(act::moveTo(0.5f, toolBacks[tool]->position()), act::place(frame::kParked),
+                  act::call([icon, then = std::move(then)] {
+                    icon->setVisible(true);
+                    if (then) then();
+                  }));
+}
+
+void View5::nextStep(int step, float delay) {
+  taskStep = step;
+  scheduleAllTouchSet(delay);
+}
+
+hop::Vec2 View5::popupToLayer(hop::Vec2 p) const { return convertToNodeSpace(xrayPopup->convertToWorldSpace(p)); }
