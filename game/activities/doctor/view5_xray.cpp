@@ -42,7 +42,9 @@ void View5::moveScanner(hop::Vec2 p) {
   hop::Sprite* icon = toolIcons[3];
   scanner->run(act::seq(act::moveTo(0.5f, kScanAt), act::call([this] { scan(); }), act::delay(0.3f),
                         act::moveBy(0.5f, {0, 900}).ease(hop::Ease::backIn),
-                        act::call([icon] { icon->setVisible(true); })));
+                        // The layer's tall-layout and banner scaling would leave its foot showing
+                        // at the top edge: once out of sight it is parked.
+                        act::place(frame::kParked), act::call([icon] { icon->setVisible(true); })));
 }
 
 void View5::scan() {
