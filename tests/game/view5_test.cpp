@@ -356,6 +356,25 @@ TEST(View5, ToolsLetGoOffTargetComeBackAndTheirStepIsArmedAgain) {
   }
 }
 
+TEST(View5, TheSyringeTabletAndGlassCountWithTheirOwnPicturesNotTheMarker) {
+  struct Case {
+    int step;
+    int tool;
+    hop::Vec2 fromDrop;  // where the finger is, from the drop area's centre
+  };
+  for (const Case& k : {Case{View5::kInjection, 6, {150, 0}}, Case{View5::kTablet, 7, {85, 0}},
+                        Case{View5::kWater, 8, {95, 0}}}) {
+    SCOPED_TRACE(k.tool);
+    Clinic c;
+    c.toStep(k.step);
+    View5* v = c.view;
+    c.press(v->toolBacks[k.tool]->position());
+    c.move(v->dropMarker->position() + k.fromDrop);
+    EXPECT_FALSE(v->rubMarker->boundingBox().intersectsRect(v->dropMarker->boundingBox()));
+    EXPECT_FALSE(v->toolActive(k.tool));
+  }
+}
+
 TEST(View5, TheScannerDropsInIsClampedAboveTheFloorAndOpensTheXray) {
   Clinic c;
   c.toStep(View5::kTapScanner);
@@ -612,14 +631,22 @@ TEST(View5, TheWaterFollowsItsTimelineToTheCelebrationAndNextLeadsToLevelSix) {
   EXPECT_EQ(c.game.runningScreenName(), "LoadingScreen_Complete");
 }
 
-TEST(View5, NextComesInFiveAndAThirdSecondsAfterTheGlassIsDropped) {
+TEST(View5, TheGlassIsParkedAtThreeAndAThirdSecondsAndNextComesAtFiveAndAThird) {
   Clinic c;
   c.toStep(View5::kWater);
   View5* v = c.view;
   c.press(v->toolBacks[8]->position());
   c.move(v->dropMarker->position());
   c.release({0, 0});
-  c.game.advance(5.25);
+  c.game.advance(0.85);
+  EXPECT_FLOAT_EQ(v->toolsInHand[8]->rotation(), -90);
+  c.game.advance(2.4);
+  EXPECT_NE(v->toolsInHand[8]->position(), frame::kParked);
+  EXPECT_FLOAT_EQ(v->toolsInHand[8]->rotation(), 0);
+  c.game.advance(0.1);
+  EXPECT_EQ(v->toolsInHand[8]->position(), frame::kParked);
+  EXPECT_TRUE(v->toolIcons[8]->isVisible());
+  c.game.advance(1.9);
   EXPECT_EQ(v->nextButton->position(), frame::kParked);
   c.game.advance(0.1);
   EXPECT_EQ(v->nextButton->position(), (hop::Vec2{700, 1070}));
