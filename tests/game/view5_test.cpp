@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr hop::Vec2 kTweezersTip{-224, 3};
-constexpr hop::Vec2 kNozzle{-45, 125};
-constexpr hop::Vec2 kThermometerTip{-65, 107};
+constexpr hop::Vec2 kTweezersTip = View5::kTweezersTip;
+constexpr hop::Vec2 kNozzle = View5::kNozzle;
+constexpr hop::Vec2 kThermometerTip = View5::kThermometerTip;
 
 // Level 5 running on its own, straight after launch; positions below are in the level layer's space
 // and are turned into screen points the way a finger would touch them.

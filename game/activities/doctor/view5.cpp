@@ -2,7 +2,6 @@
 // (picking a tool up, letting it fly back).
 #include "activities/doctor/view5.h"
 
-#include <cstdio>
 #include <string>
 
 #include "app/globals.h"
@@ -13,17 +12,15 @@
 #include "hop/layer.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
+using kit::numbered;
 
 namespace {
-std::string numbered(const char* pattern, int n) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
 
 // Tool i of the first row stands at x 195 + 135 (i - 1); the second row waits 500 below it.
 constexpr float kPanelY = -54;
@@ -51,8 +48,7 @@ constexpr hop::Vec2 kScannerWaitAt{610, 139};
 
 hop::Scene* View5::createScene() { return makeScreenScene<View5>(); }
 
-bool View5::init() {
-  initLevelFrame();
+bool View5::createContent() {
   ointmentFade = 1.0f;
 
   background = Gen.GetSprite(this, 1, "ZNV_280721_V5BG.png", {384, 512});
@@ -120,82 +116,73 @@ bool View5::init() {
   }
 
   carriedItem = Gen.GetSprite(this);
+  return true;
+}
 
-  createTopBar();
+void View5::topBarCreated() {
   rubMarker = closeMarkers[0];
   dropMarker = closeMarkers[1];
+  tools.tools.resize(kToolCount + 1);
+  for (int i = 1; i <= kToolCount; ++i) tools[i] = {.back = toolBacks[i], .icon = toolIcons[i], .inHand = toolsInHand[i]};
+  iceBagDrop = {.carried = toolsInHand[2], .marker = rubMarker, .target = dropMarker, .markerBox = false};
+  thermometerDrop = {.carried = toolsInHand[5], .marker = rubMarker, .target = dropMarker, .markerOffset = kThermometerTip};
+  syringeDrop = {.carried = toolsInHand[6], .marker = rubMarker, .target = dropMarker, .markerBox = false,
+                 .markerOffset = kThermometerTip};
+  tabletDrop = {.carried = toolsInHand[7], .marker = rubMarker, .target = dropMarker, .markerBox = false};
+  glassDrop = {.carried = toolsInHand[8], .marker = rubMarker, .target = dropMarker, .markerBox = false};
 
+  using kit::moveHint, kit::node, kit::tapHint;
+  // The first spot at `state` among from..to: a spike or leaf still in, a wound still waiting.
+  auto firstSpot = [this](int from, int to, int state) -> kit::NodeLookup {
+    return [this, from, to, state]() -> const hop::Node* {
+      for (int n = from; n <= to; ++n)
+        if (bodySpots[n]->opacity() == state) return bodySpots[n];
+      return nullptr;
+    };
+  };
+  // The lowest-numbered piece not yet in place, and its outline.
+  auto firstLoose = [this](bool outline) -> kit::NodeLookup {
+    return [this, outline]() -> const hop::Node* {
+      for (int n = 1; n <= kBoneCount; ++n)
+        if (!boneSlots[n]->isVisible()) return outline ? boneSlots[n] : bonePieces[n];
+      return nullptr;
+    };
+  };
+  auto arm = [](hop::Sprite* s) { return [s] { s->setOpacity(kArmed); }; };
+  // Arms it and moves the drop area to where the step works.
+  auto armAt = [this](hop::Sprite* s, hop::Vec2 drop) {
+    return [this, s, drop] {
+      s->setOpacity(kArmed);
+      dropMarker->setPosition(drop);
+    };
+  };
+  steps = {{
+      {kTweezers, arm(toolBacks[1]), moveHint(node(toolBacks[1]), firstSpot(1, kSpotCount, kIdle))},
+      {kTweezersWaiting, arm(toolsInHand[1]), moveHint(node(toolsInHand[1]), node(tray))},
+      {kIceBag, armAt(toolBacks[2], kHeadDrop), moveHint(node(toolBacks[2]), node(dropMarker))},
+      {kTapScanner, armAt(toolBacks[3], kChestDrop), tapHint(node(toolBacks[3]))},
+      {kBringScanner, armAt(toolsInHand[3], kChestDrop), moveHint(node(toolsInHand[3]), node(dropMarker))},
+      // Placed pieces are armed too: their tag keeps them from being taken again.
+      {kBonePuzzle,
+       [this] {
+         dropMarker->setPosition(kChestDrop);
+         for (int n = 1; n <= kBoneCount; ++n) bonePieces[n]->setOpacity(kArmed);
+       },
+       moveHint(firstLoose(false), firstLoose(true))},
+      {kOintment, armAt(toolBacks[4], kHeadDrop), moveHint(node(toolBacks[4]), firstSpot(1, kSpikeCount, kArmed))},
+      {kThermometer, armAt(toolBacks[5], kMouthDrop), moveHint(node(toolBacks[5]), node(dropMarker))},
+      {kInjection, armAt(toolBacks[6], kArmDrop), moveHint(node(toolBacks[6]), node(dropMarker))},
+      {kTablet, armAt(toolBacks[7], kSwallowDrop), moveHint(node(toolBacks[7]), node(dropMarker))},
+      {kWater, armAt(toolBacks[8], kSwallowDrop), moveHint(node(toolBacks[8]), node(dropMarker))},
+  }};
   taskStep = kTweezers;
-  lockTouches(0.5f);
-  return true;
 }
 
 // --- arming ------------------------------------------------------------------------------------
 
 void View5::AllTouchSet() {
   LevelLayer::AllTouchSet();
-  auto hintFrom = [this](const hop::Node* from, hop::Vec2 to) { Gen.SetMoveInstruction(this, from->position(), to, 0); };
-  switch (taskStep) {
-    case kTweezers:
-      toolBacks[1]->setOpacity(kArmed);
-      for (int n = 1; n <= kSpotCount; ++n) {
-        if (bodySpots[n]->opacity() != kIdle) continue;
-        hintFrom(toolBacks[1], bodySpots[n]->position());
-        break;
-      }
-      break;
-    case kTweezersWaiting:
-      toolsInHand[1]->setOpacity(kArmed);
-      hintFrom(toolsInHand[1], tray->position());
-      break;
-    case kIceBag:
-      toolBacks[2]->setOpacity(kArmed);
-      dropMarker->setPosition(kHeadDrop);
-      hintFrom(toolBacks[2], dropMarker->position());
-      break;
-    case kTapScanner:
-      toolBacks[3]->setOpacity(kArmed);
-      dropMarker->setPosition(kChestDrop);
-      Gen.SetScaleInstruction(this, toolBacks[3]->position(), 0);
-      break;
-    case kBringScanner:
-      toolsInHand[3]->setOpacity(kArmed);
-      dropMarker->setPosition(kChestDrop);
-      hintFrom(toolsInHand[3], dropMarker->position());
-      break;
-    case kBonePuzzle:
-      dropMarker->setPosition(kChestDrop);
-      // Placed pieces are armed too: their tag keeps them from being taken again.
-      for (int n = 1; n <= kBoneCount; ++n) bonePieces[n]->setOpacity(kArmed);
-      for (int n = 1; n <= kBoneCount; ++n) {
-        if (boneSlots[n]->isVisible()) continue;
-        Gen.SetMoveInstruction(this, popupToLayer(bonePieces[n]->position()), popupToLayer(boneSlots[n]->position()), 0);
-        break;
-      }
-      break;
-    case kOintment:
-      toolBacks[4]->setOpacity(kArmed);
-      dropMarker->setPosition(kHeadDrop);
-      for (int n = 1; n <= kSpikeCount; ++n) {
-        if (bodySpots[n]->opacity() != kArmed) continue;
-        hintFrom(toolBacks[4], bodySpots[n]->position());
-        break;
-      }
-      break;
-    case kThermometer:
-    case kInjection:
-    case kTablet:
-    case kWater: {
-      static constexpr hop::Vec2 kDrops[] = {kMouthDrop, kArmDrop, kSwallowDrop, kSwallowDrop};
-      const int tool = taskStep - kThermometer + kThermometerTool;
-      toolBacks[tool]->setOpacity(kArmed);
-      dropMarker->setPosition(kDrops[taskStep - kThermometer]);
-      hintFrom(toolBacks[tool], dropMarker->position());
-      break;
-    }
-    default:
-      break;
-  }
+  steps.arm(this, taskStep);
 }
 
 // --- touch began -------------------------------------------------------------------------------
@@ -233,19 +220,14 @@ bool View5::onTouchBegan(hop::Touch& touch) {
 }
 
 void View5::pickUpTool(int tool, hop::Vec2 p) {
-  Gen.ClearInstruction(this);
-  frame::playButtonSound(frame::kTapButtonSound);
-  touchLocked = true;
-  toolBacks[tool]->setOpacity(kUsed);
-  toolIcons[tool]->setVisible(false);
-  toolsInHand[tool]->setPosition(p);
+  startAction();
+  tools[tool].pickUp(p, kUsed);
   toolActive(tool) = true;
 }
 
 void View5::takeWaitingTool(int tool, hop::Vec2 p) {
-  Gen.ClearInstruction(this);
-  frame::playButtonSound(frame::kTapButtonSound);
-  touchLocked = true;
+  startAction();
+  kit::playGated(frame::kTapButtonSound);
   hop::Sprite* inHand = toolsInHand[tool];
   // The scanner may still be dropping in: the finger takes over from its move.
   inHand->stopAllActions();
@@ -316,20 +298,13 @@ void View5::onTouchEnded(hop::Touch&) {
 
 void View5::returnTool(int tool) {
   toolActive(tool) = false;
-  hop::Sprite* icon = toolIcons[tool];
-  toolsInHand[tool]->run(act::seq(act::moveTo(0.5f, toolBacks[tool]->position()), act::place(frame::kParked),
-                                  act::call([icon] { icon->setVisible(true); })));
+  tools[tool].flyBack(toolBacks[tool]->position(), 0.5f);
 }
 
 // --- helpers -----------------------------------------------------------------------------------
 
 hop::act::Action View5::toolHome(int tool, std::function<void()> then) {
-  hop::Sprite* icon = toolIcons[tool];
-  return act::seq(act::moveTo(0.5f, toolBacks[tool]->position()), act::place(frame::kParked),
-                  act::call([icon, then = std::move(then)] {
-                    icon->setVisible(true);
-                    if (then) then();
-                  }));
+  return act::call([this, tool, then = std::move(then)] { tools[tool].flyBack(toolBacks[tool]->position(), 0.5f, then); });
 }
 
 void View5::nextStep(int step, float delay) {

@@ -20,6 +20,9 @@
 #include "frame/level_layer.h"
 #include "hop/actions.h"
 #include "hop/math.h"
+#include "kit/drag_target.h"
+#include "kit/step_table.h"
+#include "kit/tool_panel.h"
 
 namespace hop {
 class Label;
@@ -34,8 +37,6 @@ class View5 final : public LevelLayer {
  public:
   static hop::Scene* createScene();
   const char* typeName() const override { return "View5"; }
-  bool init() override;
-  int successorLevel() const override { return 6; }
 
   // Clears touchLocked, arms exactly one thing for taskStep and shows its hint. Scheduled once
   // after every action; never called while a tool is in the hand.
@@ -73,6 +74,12 @@ class View5 final : public LevelLayer {
   static constexpr int kBoneCount = 4;
   static constexpr int kThermometerTop = 104;
 
+  // Where each tool works, from the finger: the tip of the tweezers, the nozzle of the tube, the
+  // tip of the thermometer. The others work with their own pictures.
+  static constexpr hop::Vec2 kTweezersTip{-224, 3};
+  static constexpr hop::Vec2 kNozzle{-45, 125};
+  static constexpr hop::Vec2 kThermometerTip{-65, 107};
+
   hop::Sprite* toolBacks[10] = {};
   hop::Sprite* toolIcons[10] = {};
   hop::Sprite* toolsInHand[10] = {};
@@ -107,6 +114,16 @@ class View5 final : public LevelLayer {
   bool& boneActive() { return activeFlags[4]; }
 
  private:
+  bool createContent() override;
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return 0.5f; }
+
+  // The panel's tools 1 to 8 (entry 0 unused), the arming table, and the tools that are simply
+  // carried onto the drop area.
+  kit::ToolPanel tools;
+  kit::StepTable steps;
+  kit::DragTarget iceBagDrop, thermometerDrop, syringeDrop, tabletDrop, glassDrop;
+
   // Touch began: the pick-up every tool shares, and the two taps of their own.
   void pickUpTool(int tool, hop::Vec2 p);
   void takeWaitingTool(int tool, hop::Vec2 p);
@@ -130,11 +147,11 @@ class View5 final : public LevelLayer {
   void scan();
   void placeBone(int n);
   void complete();
-  void celebrate();
 
   // Touch ended: the tool flies over 0.5 s to its background, is parked and its icon comes back.
   void returnTool(int tool);
-  // The tool goes back to its background after its treatment, then `then` runs.
+  // As the last step of the tool's own sequence: it flies back to its background after its
+  // treatment, is parked, its icon comes back and `then` runs.
   hop::act::Action toolHome(int tool, std::function<void()> then);
   // The step is done: taskStep moves on and is armed after `delay`.
   void nextStep(int step, float delay);

@@ -1,43 +1,31 @@
 // The doctor's second row: the thermometer, the injection, the tablet and the glass of water, and
 // the completion after the water.
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "activities/doctor/view5.h"
-#include "app/globals.h"
-#include "frame/button_rule.h"
 #include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/label.h"
-#include "hop/particle_system.h"
-#include "hop/random.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/completion.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
+using kit::playAtMusicVolume;
 
 namespace {
-constexpr hop::Vec2 kThermometerTip{-65, 107};
 constexpr hop::Vec2 kThermometerAt{465, 253};
 constexpr hop::Vec2 kSyringeAt{570, 231};
 constexpr hop::Vec2 kTabletSwallowedAt{383, 357};
 constexpr hop::Vec2 kGlassAt{452, 430};
 
-int playAtMusicVolume(const char* file, bool loop = false) {
-  hop::Engine* e = hop::engine();
-  return e ? e->audio().play(file, loop, static_cast<float>(MUSIC)) : 0;
-}
-
 hop::FrameAnimation frames(const char* pattern, int from, int to, float perFrame) {
   hop::FrameAnimation a;
-  for (int n = from; n <= to; ++n) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, pattern, n);
-    a.pictures.emplace_back(buffer);
-  }
+  for (int n = from; n <= to; ++n) a.pictures.push_back(kit::numbered(pattern, n));
   a.delayPerUnit = perFrame;
   return a;
 }
@@ -46,10 +34,8 @@ hop::FrameAnimation frames(const char* pattern, int from, int to, float perFrame
 // --- thermometer -------------------------------------------------------------------------------
 
 void View5::moveThermometer(hop::Vec2 p) {
+  if (!thermometerDrop.follow(p)) return;
   hop::Sprite* thermometer = toolsInHand[5];
-  thermometer->setPosition(p);
-  rubMarker->setPosition(p + kThermometerTip);
-  if (!rubMarker->boundingBox().intersectsRect(dropMarker->boundingBox())) return;
   toolActive(kThermometerTool) = false;
   character->setAnimation(rig::kTrack, "Thermometer", true);
 
@@ -74,10 +60,8 @@ void View5::moveThermometer(hop::Vec2 p) {
 // --- injection ---------------------------------------------------------------------------------
 
 void View5::moveSyringe(hop::Vec2 p) {
+  if (!syringeDrop.follow(p)) return;
   hop::Sprite* syringe = toolsInHand[6];
-  syringe->setPosition(p);
-  rubMarker->setPosition(p + kThermometerTip);
-  if (!syringe->boundingBox().intersectsRect(dropMarker->boundingBox())) return;
   toolActive(kSyringeTool) = false;
   syringe->run(act::seq(
       act::moveTo(0.5f, kSyringeAt), act::call([this] {
@@ -94,10 +78,8 @@ void View5::moveSyringe(hop::Vec2 p) {
 // --- tablet ------------------------------------------------------------------------------------
 
 void View5::moveTablet(hop::Vec2 p) {
+  if (!tabletDrop.follow(p)) return;
   hop::Sprite* tablet = toolsInHand[7];
-  tablet->setPosition(p);
-  rubMarker->setPosition(p);
-  if (!tablet->boundingBox().intersectsRect(dropMarker->boundingBox())) return;
   toolActive(kTabletTool) = false;
   character->setAnimation(rig::kTrack, "Medicin", true);
   playAtMusicVolume("ZNV_280721_V5TabletEatSFX.mp3");
@@ -116,10 +98,8 @@ void View5::moveTablet(hop::Vec2 p) {
 // --- water -------------------------------------------------------------------------------------
 
 void View5::moveGlass(hop::Vec2 p) {
+  if (!glassDrop.follow(p)) return;
   hop::Sprite* glass = toolsInHand[8];
-  glass->setPosition(p);
-  rubMarker->setPosition(p);
-  if (!glass->boundingBox().intersectsRect(dropMarker->boundingBox())) return;
   toolActive(kGlassTool) = false;
 
   auto drink = [this, glass] {
@@ -140,24 +120,6 @@ void View5::moveGlass(hop::Vec2 p) {
 
 void View5::complete() {
   for (int i = 5; i <= 8; ++i) toolBacks[i]->run(act::moveBy(0.5f, {0, -500}).ease(hop::Ease::backIn));
-  background->run(act::seq(act::delay(0.5f), act::call([this] {
-                             background->run(act::seq(act::delay(1.0f), act::call([this] { celebrate(); })));
-                             nextButton->run(act::seq(
-                                 act::delay(1.5f), act::place({700, 950.0f + static_cast<float>(BtnPosI5)}),
-                                 act::fadeTo(0, frame::kArmed),
-                                 act::forever(act::seq(act::scaleTo(0.2f, 0.7f),
-                                                       act::scaleTo(0.5f, 1.0f).ease(hop::Ease::elasticOut(0.3f))))));
-                           })));
-}
-
-void View5::celebrate() {
-  hop::Engine* e = hop::engine();
-  if (MUSIC == 1 && e) {
-    const int voice = e->random().uniformInt(1, 2);
-    frame::playButtonSound(voice == 1 ? "vac_snd_8.mp3" : "vac_snd_9.mp3");
-    frame::playButtonSound("Level Complete particle.mp3");
-  }
-  hop::ParticleSystem* burst = hop::ParticleSystem::create("FullSComp.plist");
-  burst->setPosition(384, 512);
-  addChild(burst, 500);
+  // Once the panel has gone: the celebration a second later, Next half a second after that.
+  background->run(act::seq(act::delay(0.5f), act::call([this] { kit::finishLevel(*this, 1.0f, 1.5f); })));
 }

@@ -1,37 +1,23 @@
 // The doctor's first row of treatments for the skin: the tweezers pull the spikes and leaves out
 // and lay them on the tray, the ice bag goes on the bump, the ointment goes on the spike wounds.
-#include <cstdio>
-#include <string>
-
 #include "activities/doctor/view5.h"
-#include "app/globals.h"
-#include "hop/audio.h"
-#include "hop/engine.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
+using kit::numbered;
+using kit::playAtMusicVolume;
 
 namespace {
-constexpr hop::Vec2 kTweezersTip{-224, 3};
-constexpr hop::Vec2 kNozzle{-45, 125};
 constexpr hop::Vec2 kIceBagOnHead{387, 601};
 constexpr hop::Vec2 kCheer{383, 323};
 constexpr const char* kPluckSound = "Sound_MuteSFX.mp3";
 constexpr const char* kCreamSound = "ZNV_280721_V2TubeCreamSFX.mp3";
 constexpr int kFadeSteps = 20;
-
-std::string numbered(const char* pattern, int n) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
-
-void playAtMusicVolume(const char* file) {
-  if (hop::Engine* e = hop::engine()) e->audio().play(file, false, static_cast<float>(MUSIC));
-}
 }  // namespace
 
 // --- tweezers ----------------------------------------------------------------------------------
@@ -80,12 +66,9 @@ void View5::deliverToTray() {
 // --- ice bag -----------------------------------------------------------------------------------
 
 void View5::moveIceBag(hop::Vec2 p) {
-  hop::Sprite* bag = toolsInHand[2];
-  bag->setPosition(p);
-  rubMarker->setPosition(p);
-  if (!bag->boundingBox().intersectsRect(dropMarker->boundingBox())) return;
+  if (!iceBagDrop.follow(p)) return;
   toolActive(kIceBagTool) = false;
-  bag->run(act::seq(act::moveTo(0.5f, kIceBagOnHead), act::delay(2.0f), act::call([this] {
+  toolsInHand[2]->run(act::seq(act::moveTo(0.5f, kIceBagOnHead), act::delay(2.0f), act::call([this] {
                       rig::hideSlot(character, "Ice-Bag1");
                       Gen.PlayCompPar(this, dropMarker->position(), true);
                     }),

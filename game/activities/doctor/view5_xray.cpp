@@ -1,15 +1,13 @@
 // The doctor's x-ray: the scanner drops in when tapped, is brought to the bunny and opens the
 // popup with the bone puzzle; each loose piece fits only its own outline on the board.
-#include <cstdio>
-#include <string>
 
 #include "activities/doctor/view5.h"
 #include "app/globals.h"
 #include "frame/button_rule.h"
-#include "hop/audio.h"
-#include "hop/engine.h"
 #include "hop/layer.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -17,16 +15,11 @@ namespace act = hop::act;
 namespace {
 constexpr hop::Vec2 kScanAt{453, 216};
 constexpr float kScannerFloor = 140;
-
-void playAtMusicVolume(const char* file) {
-  if (hop::Engine* e = hop::engine()) e->audio().play(file, false, static_cast<float>(MUSIC));
-}
 }  // namespace
 
 void View5::tapScanner() {
-  Gen.ClearInstruction(this);
-  frame::playButtonSound(frame::kTapButtonSound);
-  touchLocked = true;
+  startAction();
+  kit::playGated(frame::kTapButtonSound);
   toolBacks[3]->setOpacity(kUsed);
   toolIcons[3]->setVisible(false);
   toolsInHand[3]->run(act::moveBy(0.5f, {0, -1200}).ease(hop::Ease::backOut));
@@ -44,11 +37,11 @@ void View5::moveScanner(hop::Vec2 p) {
                         act::moveBy(0.5f, {0, 900}).ease(hop::Ease::backIn),
                         // The layer's tall-layout and banner scaling would leave its foot showing
                         // at the top edge: once out of sight it is parked.
-                        act::place(frame::kParked), act::call([icon] { icon->setVisible(true); })));
+                        kit::park(), act::call([icon] { icon->setVisible(true); })));
 }
 
 void View5::scan() {
-  playAtMusicVolume("ZNV_280721_V5DetectSnd.mp3");
+  kit::playAtMusicVolume("ZNV_280721_V5DetectSnd.mp3");
   toolsInHand[3]->setPicture("ZNV_280721_V5UTool31.png");
   dimmer->run(act::seq(act::delay(0.3f), act::fadeIn(0.5f)));
   xrayPopup->run(act::seq(act::delay(0.3f), act::scaleTo(0.5f, 1).ease(hop::Ease::backOut)));
@@ -56,15 +49,12 @@ void View5::scan() {
 }
 
 void View5::pickUpBone(int n, hop::Vec2 p) {
-  Gen.ClearInstruction(this);
-  frame::playButtonSound(frame::kTapButtonSound);
-  touchLocked = true;
+  startAction();
+  kit::playGated(frame::kTapButtonSound);
   carriedNumber = n;
   bonePieces[n]->setOpacity(kUsed);
   bonePieces[n]->setVisible(false);
-  char picture[48];
-  std::snprintf(picture, sizeof picture, "ZNV_280721_V5UBone%d.png", n);
-  carriedItem->setPicture(picture);
+  carriedItem->setPicture(kit::numbered("ZNV_280721_V5UBone%d.png", n));
   carriedItem->setPosition(p);
   boneActive() = true;
 }
@@ -81,12 +71,11 @@ void View5::moveBone(hop::Vec2 p) {
   if (!rubMarker->boundingBox().intersectsRect(slotBox)) return;
   boneActive() = false;
   bonePieces[n]->setTag(1);
-  carriedItem->run(act::seq(act::moveTo(0.5f, popupToLayer(slot->position())), act::place(frame::kParked),
-                            act::call([this, n] { placeBone(n); })));
+  carriedItem->run(kit::flyBackAndPark(popupToLayer(slot->position()), 0.5f, [this, n] { placeBone(n); }));
 }
 
 void View5::placeBone(int n) {
-  playAtMusicVolume(frame::kTopBarSound);
+  kit::playAtMusicVolume(frame::kTopBarSound);
   boneSlots[n]->setVisible(true);
   if (++doneCount < kBoneCount) {
     nextStep(kBonePuzzle, 0.2f);
