@@ -21,7 +21,7 @@ class InputRouter final : public InputSink {
   void back() override;
 
   // The host takes input now: an ad shows, or a touch that began on one is still down.
-  bool hostTakesInput() const;
+  bool hostTakesInput() const override;
 
  private:
   void traceHost(const char* op, hop::Vec2 p);
