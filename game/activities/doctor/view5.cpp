@@ -283,8 +283,7 @@ void View5::onTouchEnded(hop::Touch&) {
   } else if (boneActive()) {
     boneActive() = false;
     hop::Sprite* piece = bonePieces[carriedNumber];
-    carriedItem->run(act::seq(act::moveTo(0.5f, popupToLayer(piece->position())), act::place(frame::kParked),
-                              act::call([piece] { piece->setVisible(true); })));
+    carriedItem->run(kit::flyBackAndPark(popupToLayer(piece->position()), 0.5f, [piece] { piece->setVisible(true); }));
     taskStep = kBonePuzzle;
   } else {
     int tool = kOintmentTool;
