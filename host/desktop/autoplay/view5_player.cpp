@@ -11,6 +11,10 @@
 namespace {
 
 class View5Player final : public LevelPlayerOf<View5> {
+  // Every step arms what it wants when the lock goes, and that is what the player looks for: the
+  // hand that taps the scanner's background points below a screen without the tall layout.
+  bool waitsForHint() const override { return false; }
+
   void playStep(PlayContext& c, const View5& v) override {
     auto armed = [&](const hop::Sprite* s) { return showsArmed(c, s, View5::kArmed); };
     const hop::Sprite* const* backs = v.toolBacks;
