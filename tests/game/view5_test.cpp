@@ -417,6 +417,21 @@ TEST(View5, TheScannerDropsInIsClampedAboveTheFloorAndOpensTheXray) {
   for (int n = 1; n <= 4; ++n) EXPECT_EQ(v->bonePieces[n]->opacity(), View5::kArmed);
 }
 
+TEST(View5, TheScannerTakenWhileStillDroppingInStaysUnderTheFinger) {
+  Clinic c;
+  c.toStep(View5::kTapScanner);
+  View5* v = c.view;
+  c.game.tap(c.screen(v->toolBacks[3]->position()));
+  // Armed 0.2 s after the tap, while its 0.5 s drop is still under way.
+  ASSERT_TRUE(c.game.advanceUntil([v] { return !v->touchLocked; }, 0.4));
+  const hop::Rect box = v->toolsInHand[3]->boundingBox();
+  c.press({box.midX(), box.midY()});
+  ASSERT_TRUE(v->toolActive(3));
+  c.move({300, 600});
+  c.game.advance(0.4);
+  EXPECT_EQ(v->toolsInHand[3]->position(), (hop::Vec2{300, 600}));
+}
+
 TEST(View5, EachBonePieceFitsOnlyItsOwnOutline) {
   Clinic c;
   c.toStep(View5::kBonePuzzle);
