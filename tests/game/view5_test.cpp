@@ -20,6 +20,7 @@
 #include "hop/skeleton.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "menus/loading_screen_complete.h"
 #include "toolkit/generator_class2.h"
 
 namespace {
@@ -699,4 +700,12 @@ TEST(View5, TheBackKeyOpensTheExitPopupOnceAndTheTopBarWorksWhileLocked) {
   const int before = pushes();
   c.game.back();
   EXPECT_EQ(pushes(), before + 1);
+}
+
+TEST(View5, TheLevelCompleteScreenOpensTheDoctorForLevelFive) {
+  GameHarness game;
+  game.frames(1);
+  LEVEL_NO = 5;
+  game.director().replaceScene(LoadingScreen_Complete::createScene());
+  EXPECT_TRUE(game.advanceUntil([&] { return game.runningScreenName() == "View5"; }, 15));
 }
