@@ -9,6 +9,7 @@
 #include "hop/engine.h"
 #include "hop/node.h"
 #include "hop/scene.h"
+#include "input_sink.h"
 #include "menus/level_table.h"
 
 bool AutoplayDriver::canPlay(int level) {
@@ -80,6 +81,7 @@ void AutoplayDriver::levelFinished() {
 void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   hop::Director& d = engine.director();
   now_ = d.time();
+  input_ = &input;
   if (finished_) return;
   if (!started_) {
     started_ = true;
@@ -113,6 +115,8 @@ void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   player_->play(*this);
   look_.reset();
 }
+
+bool AutoplayDriver::hostCovers(hop::Vec2 p) const { return input_ && input_->hostTakesTouchAt(p); }
 
 const SceneLook& AutoplayDriver::look() const {
   if (!look_) look_.emplace(scene_);
