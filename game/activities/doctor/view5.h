@@ -61,8 +61,16 @@ class View5 final : public LevelLayer {
     kWater,
   };
   // The tools, as numbered in the panel.
-  enum Tool { kTweezerTool = 1, kIceBagTool, kScannerTool, kOintmentTool, kThermometerTool, kSyringeTool,
-              kTabletTool, kGlassTool };
+  enum Tool {
+    kTweezerTool = 1,
+    kIceBagTool,
+    kScannerTool,
+    kOintmentTool,
+    kThermometerTool,
+    kSyringeTool,
+    kTabletTool,
+    kGlassTool,
+  };
 
   static constexpr int kIdle = 255;
   static constexpr int kArmed = 254;
@@ -111,6 +119,7 @@ class View5 final : public LevelLayer {
   int thermometerSoundId = 0;
 
   bool& toolActive(int tool) { return activeFlags[tool <= 3 ? tool : tool + 1]; }
+  const bool& toolActive(int tool) const { return activeFlags[tool <= 3 ? tool : tool + 1]; }
   bool& boneActive() { return activeFlags[4]; }
 
  private:

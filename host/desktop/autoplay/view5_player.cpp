@@ -43,7 +43,7 @@ class View5Player final : public LevelPlayerOf<View5> {
         c.drag(*touchPoint(*backs[2]), {650, 700}, 20);
         return;
       }
-      const bool* carrying = &v.activeFlags[View5::kIceBagTool];
+      const bool* carrying = &v.toolActive(View5::kIceBagTool);
       dragOnto(c, *touchPoint(*backs[2]), *v.dropMarker, [carrying] { return !*carrying; }, v.toolsInHand[2]);
       return;
     }
@@ -54,7 +54,7 @@ class View5Player final : public LevelPlayerOf<View5> {
       return;
     }
     if (armed(v.toolsInHand[3])) {
-      const bool* carrying = &v.activeFlags[View5::kScannerTool];
+      const bool* carrying = &v.toolActive(View5::kScannerTool);
       dragOnto(c, *touchPoint(*v.toolsInHand[3]), *v.dropMarker, [carrying] { return !*carrying; }, v.rubMarker);
       return;
     }
@@ -81,7 +81,7 @@ class View5Player final : public LevelPlayerOf<View5> {
     // The second row: the thermometer works at its tip, the others with their own pictures.
     for (int tool = View5::kThermometerTool; tool <= View5::kGlassTool; ++tool) {
       if (!armed(backs[tool])) continue;
-      const bool* carrying = &v.activeFlags[tool + 1];
+      const bool* carrying = &v.toolActive(tool);
       const hop::Node* carried = tool == View5::kThermometerTool ? v.rubMarker : v.toolsInHand[tool];
       dragOnto(c, *touchPoint(*backs[tool]), *v.dropMarker, [carrying] { return !*carrying; }, carried);
       return;
