@@ -12,6 +12,7 @@
 #include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/scene.h"
+#include "minigames/bush_tap/mini_game3.h"
 #include "minigames/stone_hop/mini_game1.h"
 
 namespace {
@@ -34,7 +35,7 @@ constexpr LevelRow kLevels[] = {
     {6, "View6", &View6::createScene, 0.0f, 7},
     {7, "MiniGame1", &MiniGame1::createScene, 0.5f, 8},
     {8, "MiniGame2", nullptr, 0.5f, 9},
-    {9, "MiniGame3", nullptr, 0.5f, 0},
+    {9, "MiniGame3", &MiniGame3::createScene, 0.5f, 0},
 };
 
 const LevelRow* find(int level) {

@@ -321,3 +321,26 @@ TEST(Autoplay, PlaysLevelsOneToFiveAndTreatsTheBunnyAtTheDoctorsToTheWater) {
     if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay6") levelSix = true;
   EXPECT_TRUE(levelSix);  // Next stored level 6 for the level-complete screen
 }
+
+// Level 9 from launch: every carrot that peeks out is tapped, the two minutes end with the target
+// reached, the complete popup celebrates and its Next leads to the level map.
+TEST(Autoplay, WinsTheBushGameOfLevelNine) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "9", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("level 9 (MiniGame3) started"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 9 (MiniGame3): complete with"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("lost with"), std::string::npos) << run.out;
+
+  const double start = sceneTime(run, "MiniGame3");
+  ASSERT_GT(start, 0);
+  const auto sounds = soundsBetween(run, start, start + 1000);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_GE(count("EventCompleteSFX9.mp3"), 50);  // one per carrot
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  // The game lasts its two minutes, then the level map.
+  double mapAt = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LevelScreen" && l.value("t", 0.0) > start) mapAt = l.value("t", 0.0);
+  EXPECT_GT(mapAt - start, 120);
+}

@@ -9,6 +9,7 @@ std::unique_ptr<ScreenPlayer> makeView3Player();
 std::unique_ptr<ScreenPlayer> makeView5Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
+std::unique_ptr<ScreenPlayer> makeMiniGame3Player();
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr PlayerRow kLevelPlayers[] = {
     {"View5", makeView5Player},
     {"View6", makeView6Player},
     {"MiniGame1", makeMiniGame1Player},
+    {"MiniGame3", makeMiniGame3Player},
 };
 
 }  // namespace
