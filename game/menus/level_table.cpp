@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "activities/dress_up/view6.h"
 #include "activities/feeding/view4.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
@@ -24,7 +25,7 @@ constexpr LevelRow kLevels[] = {
     {3, "View3", nullptr, 0.0f},
     {4, "View4", &View4::createScene, 0.0f},
     {5, "View5", nullptr, 0.0f},
-    {6, "View6", nullptr, 0.0f},
+    {6, "View6", &View6::createScene, 0.0f},
     {7, "MiniGame1", nullptr, 0.5f},
     {8, "MiniGame2", nullptr, 0.5f},
     {9, "MiniGame3", nullptr, 0.5f},
