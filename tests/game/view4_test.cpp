@@ -19,6 +19,7 @@
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "menus/level_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace {
@@ -27,13 +28,14 @@ constexpr const char* kEatingSound = "ZNV_280721_V4EatingSFX.mp3";
 constexpr const char* kCornCob = "ZNV_280721_V4UCorn.png";
 constexpr int kApple = 1, kBanana = 2, kCorn = 3, kCabbage = 5, kPlum = 8;
 
-// Level 4 running on its own, straight after launch; positions below are in the level layer's space
+// Level 4 running on its own, straight after launch, opened through the level table as the menus
+// and popups open it; positions below are in the level layer's space
 // and are turned into screen points the way a finger would touch them.
 struct Kitchen {
   explicit Kitchen(int music = 1) {
     game.frames(1);
     MUSIC = music;
-    game.director().replaceScene(View4::createScene());
+    game.director().replaceScene(createLevelScene(4));
     game.frames(1);
     view = game.runningScreen<View4>();
   }
