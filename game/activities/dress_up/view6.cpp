@@ -1,12 +1,9 @@
 // The dress-up screen: construction, the tabs, the thumbnails and the wardrobe.
 #include "activities/dress_up/view6.h"
 
-#include <cstdio>
-
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "frame/make_scene.h"
-#include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/events.h"
 #include "hop/particle_system.h"
@@ -15,6 +12,9 @@
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
 #include "hop/ui_button.h"
+#include "kit/completion.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
@@ -31,19 +31,13 @@ constexpr hop::Vec2 kCharacterAt{446, 289};
 constexpr float kNextDelay = 1.5f;
 constexpr int kCheerCount = 12;
 
-std::string numbered(const char* pattern, int a, int b = 0) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, pattern, a, b);
-  return buffer;
-}
+using kit::numbered;
 
 }  // namespace
 
 hop::Scene* View6::createScene() { return makeScreenScene<View6>(); }
 
-bool View6::init() {
-  initLevelFrame();
-
+bool View6::createContent() {
   background = Gen.GetSprite(this, 1, "ZNV_280721_V6BG.png", {384, 512});
   animationNames = {"Jump",     "Laugh",    "Look_down", "Look_left", "Look_right", "Look_up", "Random_1",
                     "Random_2", "Random_3", "Random_4",  "Random_5",  "Random_6",   "Idle_eb"};
@@ -83,12 +77,10 @@ bool View6::init() {
 
   createUnlockPopup();
   schedule([this] { randomplayAnim1(); }, 3.0f, "randomplayAnim1");
-  createTopBar();
-
-  showStrip(1);
-  lockTouches(kCategoryLock);
   return true;
 }
+
+void View6::topBarCreated() { showStrip(1); }
 
 void View6::randomplayAnim1() { rig::randomplayAnim1(character, animationNames); }
 
@@ -107,7 +99,7 @@ bool View6::onTouchBegan(hop::Touch& touch) {
 
   for (int t = 1; t <= wardrobe::kCategories; ++t) {
     hop::Sprite* tab = tabs[t];
-    if (touchLocked || strips[t]->isVisible() || !frame::isButtonHit(tab, p)) continue;
+    if (touchLocked || strips[t]->isVisible() || !frame::isButtonHit(tab, p, frame::kArmed)) continue;
     frame::playButtonSound(frame::kTapButtonSound);
     touchLocked = true;
     tab->run(frame::pressAnimation(false));
@@ -140,13 +132,7 @@ void View6::event(hop::Button* thumb, hop::TouchEventType type) {
   putOn(currentCategory, j);
 }
 
-void View6::showNextButtonLater() {
-  hop::Sprite* next = nextButton;
-  const hop::Vec2 at{700, static_cast<float>(950 + BtnPosI5)};
-  next->run(act::seq(act::delay(kNextDelay), act::place(at), act::fadeIn(0),
-                     act::forever(act::seq(act::scaleTo(0.2f, 0.7f),
-                                           act::scaleTo(0.5f, 1.0f).ease(hop::Ease::elasticOut(0.3f))))));
-}
+void View6::showNextButtonLater() { kit::showNextButton(nextButton, kit::nextButtonPlace(), kNextDelay); }
 
 void View6::putOn(int category, int j) {
   const wardrobe::Change change = wardrobe::change(category, j);
@@ -166,8 +152,5 @@ void View6::putOn(int category, int j) {
     addChild(sparkle);
   }
   // The cheer always starts, silent with the sound off, and is not one of the button sounds.
-  if (hop::Engine* e = hop::engine()) {
-    const int n = e->random().uniformInt(1, kCheerCount);
-    e->audio().play(numbered("EventCompleteSFX%d.mp3", n), false, static_cast<float>(MUSIC));
-  }
+  if (hop::Engine* e = hop::engine()) kit::playAtMusicVolume(numbered("EventCompleteSFX%d.mp3", e->random().uniformInt(1, kCheerCount)));
 }

@@ -33,8 +33,6 @@ class View6 final : public LevelLayer, public PlexoraRewardListener {
   static hop::Scene* createScene();
   ~View6() override;
   const char* typeName() const override { return "View6"; }
-  bool init() override;
-  int successorLevel() const override { return 7; }
 
   bool onTouchBegan(hop::Touch& touch) override;
   // Every touch event of a thumbnail; only the ended one does something.
@@ -76,6 +74,12 @@ class View6 final : public LevelLayer, public PlexoraRewardListener {
 
   // Whether a thumbnail of category c is locked behind a video (shows its badge).
   bool isLocked(int category, int j) const;
+
+ protected:
+  bool createContent() override;
+  // The strip of dresses slides in once the top bar is there.
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return kCategoryLock; }
 
  private:
   // Shows strip c alone, at its right end, and slides it to its left end.

@@ -11,6 +11,7 @@
 #include "hop/sprite.h"
 #include "hop/store.h"
 #include "hop/ui_button.h"
+#include "kit/sounds.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -23,10 +24,6 @@ constexpr float kDimmerFade = 0.7f;
 
 // Dresses, shoes and glasses lock thumbnails 2, 4, 6 and 8; costumes 2, 4 and 6.
 bool lockedByDesign(int category, int j) { return j >= 2 && j % 2 == 0 && j <= (category == 4 ? 6 : 8); }
-
-act::Action buttonSound(const char* file) {
-  return act::call([file] { frame::playButtonSound(file); });
-}
 
 }  // namespace
 
@@ -70,7 +67,7 @@ void View6::openUnlockPopup(int j) {
   unlockPopup->setOpacity(kPopupMoving);
   dimmer->run(act::fadeIn(kDimmerFade));
   setThumbsEnabled(currentCategory, false);
-  unlockPopup->run(act::seq(act::delay(0.2f), buttonSound("ZoomIn2.mp3"),
+  unlockPopup->run(act::seq(act::delay(0.2f), kit::gatedSound("ZoomIn2.mp3"),
                             act::scaleTo(0.5f, 1.0f).ease(hop::Ease::backOut), act::fadeTo(0, kPopupOpen)));
 }
 
@@ -105,7 +102,7 @@ void View6::answerUnlockPopup(bool yes) {
   const int category = currentCategory;
   actionRunner()->run(
       act::seq(act::delay(kDimmerFade), act::call([this, category] { setThumbsEnabled(category, true); })));
-  act::Action wait = yes ? act::delay(0.2f) : act::seq(act::delay(0.2f), buttonSound("ZoomOut1.mp3"));
+  act::Action wait = yes ? act::delay(0.2f) : act::seq(act::delay(0.2f), kit::gatedSound("ZoomOut1.mp3"));
   unlockPopup->run(
       act::seq(wait, act::scaleTo(0.5f, 0).ease(hop::Ease::backIn), act::fadeTo(0, kPopupClosed)));
 }

@@ -1,6 +1,6 @@
 #include "activities/dress_up/wardrobe.h"
 
-#include <cstdio>
+#include "kit/motion.h"
 
 namespace wardrobe {
 
@@ -10,11 +10,7 @@ constexpr int kDressesWithSleeves[] = {1, 2, 3, 4, 7};  // the ones with a "Dres
 constexpr const char* kCostumeSlots[] = {"F_d_%d_l_s", "F_d_%d_l_su", "F_d_%d_r_s",
                                          "F_d_%d_r_su", "F_d_%d",     "F_d_c_%d"};
 
-std::string named(const char* pattern, int n) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
+using kit::numbered;
 
 bool hasSleeves(int dress) {
   for (int n : kDressesWithSleeves)
@@ -28,29 +24,29 @@ void add(Slots& to, const Slots& more) { to.insert(to.end(), more.begin(), more.
 
 Slots dressSlots() {
   Slots s;
-  for (int n = 1; n <= kItemCount[1]; ++n) s.push_back(named("Dress_%d", n));
-  for (int n : kDressesWithSleeves) s.push_back(named("Dress_%d_si", n));
+  for (int n = 1; n <= kItemCount[1]; ++n) s.push_back(numbered("Dress_%d", n));
+  for (int n : kDressesWithSleeves) s.push_back(numbered("Dress_%d_si", n));
   return s;
 }
 
 Slots shoeSlots() {
   Slots s;
   for (int n = 1; n <= kItemCount[2]; ++n) {
-    s.push_back(named("S_l_%d", n));
-    s.push_back(named("S_r_%d", n));
+    s.push_back(numbered("S_l_%d", n));
+    s.push_back(numbered("S_r_%d", n));
   }
   return s;
 }
 
 Slots glassesSlots() {
   Slots s;
-  for (int n = 1; n <= kItemCount[3]; ++n) s.push_back(named("G_%d", n));
+  for (int n = 1; n <= kItemCount[3]; ++n) s.push_back(numbered("G_%d", n));
   return s;
 }
 
 Slots costumeSlots(int costume) {
   Slots s;
-  for (const char* pattern : kCostumeSlots) s.push_back(named(pattern, costume));
+  for (const char* pattern : kCostumeSlots) s.push_back(numbered(pattern, costume));
   return s;
 }
 
@@ -105,19 +101,19 @@ Change change(int category, int j) {
   switch (category) {
     case 1:
       add(c.hide, dressSlots());
-      c.show.push_back(named("Dress_%d", j));
-      if (hasSleeves(j)) c.show.push_back(named("Dress_%d_si", j));
+      c.show.push_back(numbered("Dress_%d", j));
+      if (hasSleeves(j)) c.show.push_back(numbered("Dress_%d_si", j));
       c.sparkles = {{"ZNV_280721_V6PhaseComp1.plist", {444, 429}}};
       break;
     case 2:
       add(c.hide, shoeSlots());
-      c.show.push_back(named("S_l_%d", j));
-      c.show.push_back(named("S_r_%d", j));
+      c.show.push_back(numbered("S_l_%d", j));
+      c.show.push_back(numbered("S_r_%d", j));
       c.sparkles = {{"ZNV_280721_V6PhaseComp2.plist", {377, 315}}, {"ZNV_280721_V6PhaseComp21.plist", {507, 315}}};
       break;
     default:
       add(c.hide, glassesSlots());
-      c.show.push_back(named("G_%d", j));
+      c.show.push_back(numbered("G_%d", j));
       c.sparkles = {{"ZNV_280721_V6PhaseComp3.plist", {443, 659}}};
       break;
   }

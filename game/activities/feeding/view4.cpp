@@ -1,27 +1,22 @@
 // The feeding screen: construction, the page turns, taking a food and carrying it.
 #include "activities/feeding/view4.h"
 
-#include <cstdio>
-#include <string>
-
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "frame/make_scene.h"
 #include "hop/events.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/drag_target.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
+using kit::numbered;
 
 namespace {
-std::string numbered(const char* pattern, int n) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
-
 struct Food {
   const char* first;
   const char* second;
@@ -38,7 +33,6 @@ constexpr hop::Vec2 kFirstBackAt{195, -54};
 constexpr float kBackSpacing = 135;
 constexpr hop::Vec2 kRightArrowAt{718, -54};
 constexpr hop::Vec2 kLeftArrowAt{77, -54};
-constexpr float kStartLock = 0.5f;
 constexpr float kPageTurnLock = 0.7f;
 }  // namespace
 
@@ -47,9 +41,7 @@ const char* View4::secondEatingAnimation(int food) { return kFoods[food - 1].sec
 
 hop::Scene* View4::createScene() { return makeScreenScene<View4>(); }
 
-bool View4::init() {
-  initLevelFrame();
-
+bool View4::createContent() {
   background = Gen.GetSprite(this, 1, "ZNV_280721_V4BG.png", {384, 512});
   character = Gen.GetSkeletonAnimation(this, 1, rig::characterSkeleton(CHARACTER_NO), {399, 234}, "Idle_eb");
   rig::hideStandardSlots(character);
@@ -69,13 +61,12 @@ bool View4::init() {
 
   carriedFood = Gen.GetSprite(this);
   carriedFood->setPosition(0, 0);
-
-  createTopBar();
-  mouthMarker = closeMarkers[1];
-
-  Gen.SetMoveInstruction(this, foodBacks[0]->position(), kMouthAt, 0.5f);
-  lockTouches(kStartLock);
   return true;
+}
+
+void View4::topBarCreated() {
+  mouthMarker = closeMarkers[1];
+  Gen.SetMoveInstruction(this, foodBacks[0]->position(), kMouthAt, 0.5f);
 }
 
 // --- touch began -------------------------------------------------------------------------------
@@ -83,21 +74,23 @@ bool View4::init() {
 bool View4::onTouchBegan(hop::Touch& touch) {
   const hop::Vec2 p = touchPoint(touch);
   // Next leaves the level: the eating loop must not follow the child to the next screen.
-  if (frame::isButtonHit(nextButton, p)) stopEatingSound();
+  if (frame::isButtonHit(nextButton, p, frame::kArmed)) stopEatingSound();
   if (handleTopBarTouch(p)) return true;
 
   if (touchLocked) return true;
-  if (frame::isButtonHit(rightArrow, p)) {
-    Gen.ClearInstruction(this);
+  if (frame::isButtonHit(rightArrow, p, kLive)) {
+    startAction();
     turnPage(rightArrow, leftArrow, -kPageShift);
     return true;
   }
-  if (frame::isButtonHit(leftArrow, p)) {
+  if (frame::isButtonHit(leftArrow, p, kLive)) {
+    // The hint went with the first pick-up or page turn: this arrow has none to clear.
+    touchLocked = true;
     turnPage(leftArrow, rightArrow, kPageShift);
     return true;
   }
   for (int i = 0; i < kFoodCount; ++i) {
-    if (foodBacks[i]->opacity() != kLive || !foodBacks[i]->boundingBox().containsPoint(p)) continue;
+    if (!frame::isButtonHit(foodBacks[i], p, kLive)) continue;
     pickUp(i + 1, p);
     return true;
   }
@@ -105,19 +98,17 @@ bool View4::onTouchBegan(hop::Touch& touch) {
 }
 
 void View4::turnPage(hop::Sprite* tapped, hop::Sprite* other, float shift) {
-  frame::playButtonSound(frame::kTapButtonSound);
+  kit::playGated(frame::kTapButtonSound);
   tapped->setOpacity(kDimmed);
   other->setOpacity(kLive);
-  touchLocked = true;
   tapped->run(frame::pressAnimation(false));
   for (hop::Sprite* back : foodBacks) back->run(act::moveBy(0.5f, {shift, 0}).ease(hop::Ease::backIn));
   scheduleAllTouchSet(kPageTurnLock);
 }
 
 void View4::pickUp(int food, hop::Vec2 p) {
-  frame::playButtonSound(frame::kTapButtonSound);
-  Gen.ClearInstruction(this);
-  touchLocked = true;
+  kit::playGated(frame::kTapButtonSound);
+  startAction();
   selectedFood = food;
   foodIcons[food - 1]->setVisible(false);
   carriedFood->setPicture(numbered("ZNV_280721_V4UTool%d.png", food));
@@ -130,17 +121,17 @@ void View4::pickUp(int food, hop::Vec2 p) {
 
 void View4::onTouchMoved(hop::Touch& touch) {
   if (!draggingFood) return;
-  carriedFood->setPosition(touchPoint(touch));
-  if (carriedFood->boundingBox().intersectsRect(mouthMarker->boundingBox())) startMeal();
+  // The food's own box meets the mouth's.
+  const kit::DragTarget toMouth{.carried = carriedFood, .target = mouthMarker, .markerBox = false};
+  if (toMouth.follow(touchPoint(touch))) startMeal();
 }
 
 void View4::onTouchEnded(hop::Touch&) {
   if (!draggingFood) return;
   draggingFood = false;
   hop::Sprite* icon = foodIcons[selectedFood - 1];
-  carriedFood->run(act::seq(act::moveTo(0.5f, foodBacks[selectedFood - 1]->position()), act::place(frame::kParked),
-                            act::call([this, icon] {
-                              icon->setVisible(true);
-                              scheduleAllTouchSet(0.2f);
-                            })));
+  carriedFood->run(kit::flyBackAndPark(foodBacks[selectedFood - 1]->position(), 0.5f, [this, icon] {
+    icon->setVisible(true);
+    scheduleAllTouchSet(0.2f);
+  }));
 }

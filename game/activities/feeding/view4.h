@@ -24,8 +24,6 @@ class View4 final : public LevelLayer {
  public:
   static hop::Scene* createScene();
   const char* typeName() const override { return "View4"; }
-  bool init() override;
-  int successorLevel() const override { return 5; }
 
   bool onTouchBegan(hop::Touch& touch) override;
   void onTouchMoved(hop::Touch& touch) override;
@@ -58,6 +56,12 @@ class View4 final : public LevelLayer {
   bool draggingFood = false;
   int eatSoundId = 0;
 
+ protected:
+  bool createContent() override;
+  // The mouth marker and the one hint of the screen.
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return 0.5f; }
+
  private:
   // An arrow tap: the live arrow is dimmed, the other made live, and all eight backs slide by
   // `shift` (back-in easing, 0.5 s); the screen re-arms 0.7 s later.
@@ -69,7 +73,6 @@ class View4 final : public LevelLayer {
   void startMeal();
   void eatingStart();
   void mealEnd();
-  void celebrate();
   // Stops the eating loop, or keeps it from starting when it has not started yet.
   void stopEatingSound();
 };

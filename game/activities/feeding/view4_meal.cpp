@@ -5,15 +5,14 @@
 // Everything else here follows the button sound rule (only with MUSIC on, id into MuteSnd2).
 #include "activities/feeding/view4.h"
 
-#include "app/globals.h"
-#include "frame/button_rule.h"
 #include "hop/audio.h"
 #include "hop/engine.h"
-#include "hop/particle_system.h"
-#include "hop/random.h"
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
+#include "kit/completion.h"
+#include "kit/motion.h"
+#include "kit/sounds.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
@@ -31,11 +30,12 @@ constexpr float kEating = 5.0f;
 constexpr float kAfterMeal = 2.5f;
 constexpr float kRearm = 0.2f;
 constexpr float kCobThrownAfter = 4.6f;
+constexpr hop::Vec2 kCobThrow{900, 0};  // off the screen to the right
 }  // namespace
 
 void View4::startMeal() {
   draggingFood = false;
-  carriedFood->run(act::seq(act::moveTo(kFlight, mouthMarker->position()), act::place(frame::kParked),
+  carriedFood->run(act::seq(act::moveTo(kFlight, mouthMarker->position()), kit::park(),
                             act::call([this] { eatingStart(); }), act::delay(kEating),
                             act::call([this] { mealEnd(); }), act::delay(kAfterMeal),
                             act::call([this] { scheduleAllTouchSet(kRearm); })));
@@ -45,11 +45,9 @@ void View4::eatingStart() {
   // The loop waits as long as the apple's first animation, whatever the food.
   const hop::Animation* apple = character->findAnimation(firstEatingAnimation(1));
   const float wait = apple ? apple->duration() : 0;
-  background->run(act::seq(act::delay(wait), act::call([this] {
-                             hop::Engine* e = hop::engine();
-                             if (e) eatSoundId = e->audio().play(kEatingSound, true, static_cast<float>(MUSIC));
-                           }))
-                      .tag(kEatingSoundStartTag));
+  background->run(
+      act::seq(act::delay(wait), act::call([this] { eatSoundId = kit::playAtMusicVolume(kEatingSound, true); }))
+          .tag(kEatingSoundStartTag));
 
   character->setAnimation(rig::kTrack, firstEatingAnimation(selectedFood), false);
   character->addAnimation(rig::kTrack, secondEatingAnimation(selectedFood), false, 0);
@@ -59,7 +57,7 @@ void View4::eatingStart() {
   if (selectedFood == kCorn) {
     const hop::Vec2 mouth = mouthMarker->position();
     background->run(act::seq(act::delay(kCobThrownAfter), act::call([this, mouth] {
-                               Gen.GetSprite(this, 1, kCornCob, mouth, 0)->run(act::moveBy(0.5f, {kPageShift, 0}));
+                               Gen.GetSprite(this, 1, kCornCob, mouth, 0)->run(act::moveBy(0.5f, kCobThrow));
                              })));
   }
 }
@@ -69,24 +67,8 @@ void View4::mealEnd() {
   ++mealsEaten;
   foodIcons[selectedFood - 1]->setVisible(true);
   Gen.PlayCompPar(this, mouthMarker->position(), true);
-  if (mealsEaten == kMealsToFinish) celebrate();
-}
-
-void View4::celebrate() {
-  background->run(act::seq(act::delay(1.0f), act::call([this] {
-                             hop::Engine* e = hop::engine();
-                             if (MUSIC == 1 && e) {
-                               const int voice = e->random().uniformInt(1, 2);
-                               frame::playButtonSound(voice == 1 ? "vac_snd_8.mp3" : "vac_snd_9.mp3");
-                               frame::playButtonSound("Level Complete particle.mp3");
-                             }
-                             hop::ParticleSystem* burst = hop::ParticleSystem::create("FullSComp.plist");
-                             burst->setPosition(384, 512);
-                             addChild(burst, 500);
-                           })));
-  nextButton->run(act::seq(
-      act::delay(1.5f), act::place({700, 950.0f + static_cast<float>(BtnPosI5)}), act::fadeTo(0, frame::kArmed),
-      act::forever(act::seq(act::scaleTo(0.2f, 0.7f), act::scaleTo(0.5f, 1.0f).ease(hop::Ease::elasticOut(0.3f))))));
+  // Only the third meal celebrates; later ones count but stay quiet.
+  if (mealsEaten == kMealsToFinish) kit::finishLevel(*this, 1.0f, 1.5f);
 }
 
 void View4::stopEatingSound() {
