@@ -12,4 +12,8 @@ class InputSink {
   virtual void touchEnded(hop::Vec2 p) = 0;
   // Press and release of the back key.
   virtual void back() = 0;
+  // The host takes input now (one of its ads shows): what is sent goes to it, not to the game.
+  virtual bool hostTakesInput() const { return false; }
+  // A touch beginning at p would be the host's (a banner lies there, or a full-window ad shows).
+  virtual bool hostTakesTouchAt(hop::Vec2 p) const { return hostTakesInput(); }
 };

@@ -130,3 +130,31 @@ TEST(Autoplay, ALevelThatIsNotFinishedInTimeEndsTheRunWithAFailure) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("gave up: level 1 did not complete in time"), std::string::npos) << run.out;
 }
+
+// Level 6 played headless from launch: every category tried on, the locked dress unlocked for good
+// through the reward video, Next leading on to level 7's level-complete screen.
+TEST(Autoplay, DressesTheBunnyInLevelSixAndUnlocksALockedDress) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "6", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 6 (View6) started", "dress-up: yes, watch the video",
+                        "level 6 (View6): complete, Next pressed", "level-complete screen: bar at 100 %"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  bool unlocked = false, levelSeven = false;
+  for (const json& l : run.trace("store")) {
+    if (l.value("op", "") == "set" && l.value("key", "") == "Selected_LockOpen_1_2" && l.value("value", 0) == 1)
+      unlocked = true;
+    if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay7") levelSeven = true;
+  }
+  EXPECT_TRUE(unlocked);
+  EXPECT_TRUE(levelSeven);  // the level-complete screen counts the level Next leads to
+  // A costume, a dress, shoes and glasses: four sparkle bursts at least, each its own file.
+  std::vector<std::string> sparkles;
+  for (const json& l : run.trace("particles"))
+    if (l.value("op", "") == "start" && l.value("file", "").rfind("ZNV_280721_V6PhaseComp", 0) == 0)
+      sparkles.push_back(l.value("file", ""));
+  for (const char* f : {"ZNV_280721_V6PhaseComp1.plist", "ZNV_280721_V6PhaseComp2.plist",
+                        "ZNV_280721_V6PhaseComp3.plist", "ZNV_280721_V6PhaseComp4.plist"})
+    EXPECT_NE(std::find(sparkles.begin(), sparkles.end(), f), sparkles.end()) << f;
+}

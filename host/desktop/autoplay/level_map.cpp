@@ -1,0 +1,46 @@
+#include "autoplay/level_map.h"
+
+#include <cstdio>
+
+#include "autoplay/scene_look.h"
+#include "autoplay/screen_player.h"
+#include "hop/scroll_view.h"
+
+void tapLevelButton(PlayContext& c, int level) {
+  const SceneLook& look = c.look();
+  char picture[32];
+  std::snprintf(picture, sizeof picture, "New_Level_%d.png", level);
+  const SeenNode* button = look.first(picture);
+  if (!button) return;
+  const hop::Vec2 at = button->centre();
+  const SeenNode* scroll = nullptr;
+  for (const SeenNode& n : look.nodes())
+    if (n.type == "ScrollView" && n.box.containsPoint(at)) scroll = &n;
+  if (scroll) {
+    hop::Rect inner = scroll->box;
+    inner.origin += hop::Vec2{30, 30};
+    inner.size.width -= 60;
+    inner.size.height -= 60;
+    if (inner.containsPoint(at) && SceneLook::onScreen(*button) && !c.hostCovers(at)) {
+      c.say("level " + std::to_string(level) + " chosen on " + c.screen());
+      c.tap(at, 3.0);
+      return;
+    }
+  }
+  // Not in view, or under an ad banner: drag the list towards it (up and away from a banner at the bottom).
+  const SeenNode* view = nullptr;
+  for (const SeenNode& n : look.nodes())
+    if (n.type == "ScrollView") view = &n;
+  if (!view) return;
+  // Which way it scrolls, as a child finds out by trying (the level map's list is wider than tall).
+  const auto* scrollView = dynamic_cast<const hop::ScrollView*>(view->node);
+  const bool vertical = scrollView ? scrollView->direction() != hop::ScrollDirection::horizontal
+                                   : view->box.size.height > view->box.size.width;
+  // A vertical list is dragged near its left edge, clear of an ad banner in the middle of the
+  // screen's bottom (a banner takes the touches that land on it).
+  const hop::Vec2 m = clampToScreen(vertical ? hop::Vec2{view->box.minX() + view->box.size.width * 0.15f, view->centre().y}
+                                             : view->centre());
+  const hop::Vec2 shift = vertical ? hop::Vec2{0, at.y < m.y ? 200.0f : -200.0f}
+                                   : hop::Vec2{at.x < m.x ? 200.0f : -200.0f, 0};
+  c.drag(m - shift * 0.5f, m + shift * 0.5f, 20, 1.5);
+}

@@ -1,0 +1,22 @@
+// The level players. To add one: write autoplay/<screen>_player.cpp with a LevelPlayerOf<YourView>
+// (see level_player.h and gestures.h) and a make function, list the file in this folder's
+// CMakeLists.txt under your level, and add its declaration and its row here, in level order.
+#include "autoplay/player_table.h"
+
+std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView6Player();
+
+namespace {
+
+constexpr PlayerRow kLevelPlayers[] = {
+    {"View1", makeView1Player},
+    {"View6", makeView6Player},
+};
+
+}  // namespace
+
+const PlayerRow* levelPlayerRow(const std::string& screen) {
+  for (const PlayerRow& r : kLevelPlayers)
+    if (screen == r.screen) return &r;
+  return nullptr;
+}

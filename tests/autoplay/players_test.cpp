@@ -1,0 +1,88 @@
+// The driver with its players on the game itself: level 1 played from its start to the
+// level-complete screen in every layout the game runs in, and the lists of levels it accepts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "activities/room_cleaning/view1.h"
+#include "autoplay/autoplay.h"
+#include "game_harness.h"
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "input_sink.h"
+
+namespace {
+
+struct HarnessInput final : InputSink {
+  GameHarness& game;
+  explicit HarnessInput(GameHarness& g) : game(g) {}
+  void touchBegan(hop::Vec2 p) override { game.press(p); }
+  void touchMoved(hop::Vec2 p) override { game.move(p); }
+  void touchEnded(hop::Vec2 p) override { game.release(p); }
+  void back() override { game.back(); }
+};
+
+std::string readAll(std::FILE* f) {
+  std::rewind(f);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, f)) text += buffer;
+  return text;
+}
+
+}  // namespace
+
+TEST(LevelPlayers, LevelOneIsPlayedToItsNextInEveryLayout) {
+  struct Layout {
+    hop::Platform platform;
+    hop::Size window;
+  };
+  for (const Layout& l : {Layout{hop::Platform::android, {540, 960}}, Layout{hop::Platform::android, {720, 1600}},
+                          Layout{hop::Platform::linux, {768, 1024}}, Layout{hop::Platform::linux, {1024, 768}}}) {
+    HarnessOptions options;
+    options.platform = l.platform;
+    options.window = l.window;
+    GameHarness game(options);
+    game.frames(1);
+    game.director().replaceScene(View1::createScene());
+    game.frames(1);
+
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    AutoplayDriver driver({1}, out);
+    HarnessInput input(game);
+    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
+      driver.frame(game.engine(), input);
+      game.frames(1);
+    }
+    const std::string said = readAll(out);
+    std::fclose(out);
+    const std::string where = std::to_string(l.window.width) + "x" + std::to_string(l.window.height);
+    EXPECT_NE(said.find("level 1 (View1): complete, Next pressed"), std::string::npos) << where << "\n" << said;
+    EXPECT_EQ(game.runningScreenName(), "LoadingScreen_Complete") << where;
+    EXPECT_TRUE(driver.finished()) << where;
+    EXPECT_EQ(driver.exitCode(), 0) << where;
+  }
+}
+
+TEST(LevelPlayers, LevelListsAreReadAsWrittenAndWrongOnesAreRefused) {
+  struct Case {
+    const char* text;
+    std::vector<int> levels;  // empty: refused
+  };
+  for (const Case& k : {Case{"", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, Case{"3", {3}}, Case{"1-9", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                        Case{"1,4-6", {1, 4, 5, 6}}, Case{"6,2,2", {2, 6}}, Case{"0", {}}, Case{"10", {}},
+                        Case{"3-1", {}}, Case{"x", {}}, Case{"1-", {}}, Case{"2,,3", {}}, Case{"1-3x", {}}}) {
+    std::string error;
+    const auto levels = AutoplayDriver::parseLevels(k.text, &error);
+    if (k.levels.empty()) {
+      EXPECT_FALSE(levels) << k.text;
+      EXPECT_FALSE(error.empty()) << k.text;
+    } else {
+      ASSERT_TRUE(levels) << k.text << ": " << error;
+      EXPECT_EQ(*levels, k.levels) << k.text;
+    }
+  }
+}
