@@ -4,12 +4,14 @@
 #include "autoplay/player_table.h"
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView4Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 
 namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
+    {"View4", makeView4Player},
     {"View6", makeView6Player},
 };
 
