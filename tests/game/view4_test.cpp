@@ -286,6 +286,7 @@ TEST(View4, AMealFliesTheFoodInPlaysItsAnimationsAndLocksFoodsAndArrowsForEightP
   k.move({394, 150});  // not there yet
   EXPECT_TRUE(v->draggingFood);
   const std::size_t anims = k.game.trace("anim").size();
+  const int firstSound = k.game.nextSoundId();
   const double start = k.game.time();
   k.move(View4::kMouthAt + hop::Vec2{60, -100});  // the carried box just meets the mouth's
   EXPECT_FALSE(v->draggingFood);
@@ -314,6 +315,13 @@ TEST(View4, AMealFliesTheFoodInPlaysItsAnimationsAndLocksFoodsAndArrowsForEightP
   EXPECT_TRUE(v->foodIcons[1]->isVisible());
   const auto cheers = k.effects("EventParticle1.plist").size() + k.effects("EventParticle2.plist").size();
   EXPECT_EQ(cheers, 1u);
+  // The cheer plays, but never a voice line: the layer is always busy with its banner check.
+  int cheerSounds = 0;
+  for (const std::string& file : k.game.soundsSince(firstSound)) {
+    EXPECT_NE(file.rfind("vac_snd_", 0), 0u) << file;
+    cheerSounds += file.rfind("EventCompleteSFX", 0) == 0;
+  }
+  EXPECT_EQ(cheerSounds, 1);
   EXPECT_EQ(k.game.audio().state(v->eatSoundId)->status, hop::SoundStatus::stopped);
   EXPECT_EQ(v->nextButton->position(), frame::kParked);
   EXPECT_TRUE(k.effects("FullSComp.plist").empty());
