@@ -120,6 +120,10 @@ TEST(View4, BuildsTheKitchenWithTwoPagesOfFoodsAndHintsTheFirstFood) {
   EXPECT_EQ(v->character->position(), (hop::Vec2{399, 234}));
   ASSERT_NE(v->character->currentAnimation(1), nullptr);
   EXPECT_EQ(v->character->currentAnimation(1)->name(), "Idle_eb");
+  for (const char* slot : {"S_1", "S_6", "Leaf_1", "Res_3", "Ice-Bag1"}) {
+    ASSERT_NE(v->character->findSlot(slot), nullptr) << slot;
+    EXPECT_FLOAT_EQ(v->character->findSlot(slot)->color.a, 0.0f) << slot;
+  }
   EXPECT_EQ(v->table->position(), (hop::Vec2{384, 492}));
   // Drawn in this order: the room, the bunny, the table in front of it, then the foods.
   const auto& children = v->children();
