@@ -13,7 +13,6 @@
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
-namespace act = hop::act;
 using kit::numbered;
 
 namespace {
@@ -102,7 +101,7 @@ void View4::turnPage(hop::Sprite* tapped, hop::Sprite* other, float shift) {
   tapped->setOpacity(kDimmed);
   other->setOpacity(kLive);
   tapped->run(frame::pressAnimation(false));
-  for (hop::Sprite* back : foodBacks) back->run(act::moveBy(0.5f, {shift, 0}).ease(hop::Ease::backIn));
+  for (hop::Sprite* back : foodBacks) back->run(kit::slideBy({.by = {shift, 0}, .ease = hop::Ease::backIn}));
   scheduleAllTouchSet(kPageTurnLock);
 }
 
