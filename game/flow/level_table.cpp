@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "activities/bath/view2.h"
+#include "activities/bedtime/view3.h"
 #include "activities/dress_up/view6.h"
 #include "activities/feeding/view4.h"
 #include "activities/room_cleaning/view1.h"
@@ -24,8 +26,8 @@ struct LevelRow {
 // level's file adds its factory (and its header above) here.
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f, 2},
-    {2, "View2", nullptr, 0.0f, 3},
-    {3, "View3", nullptr, 0.0f, 4},
+    {2, "View2", &View2::createScene, 0.0f, 3},
+    {3, "View3", &View3::createScene, 0.0f, 4},
     {4, "View4", &View4::createScene, 0.0f, 5},
     {5, "View5", nullptr, 0.0f, 6},
     {6, "View6", &View6::createScene, 0.0f, 7},

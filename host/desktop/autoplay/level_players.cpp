@@ -4,6 +4,8 @@
 #include "autoplay/player_table.h"
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView2Player();
+std::unique_ptr<ScreenPlayer> makeView3Player();
 std::unique_ptr<ScreenPlayer> makeView4Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 
@@ -11,6 +13,8 @@ namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
+    {"View2", makeView2Player},
+    {"View3", makeView3Player},
     {"View4", makeView4Player},
     {"View6", makeView6Player},
 };
