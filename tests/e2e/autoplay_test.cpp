@@ -290,3 +290,83 @@ TEST(Autoplay, PlaysLevelsOneToFourAndFeedsTheBunnyThreeMeals) {
     levelFive |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay5";
   EXPECT_TRUE(levelFive);  // the level-complete screen counts the level Next leads to
 }
+
+// Levels 1 to 7 from launch: the levels that are built are played (the others are skipped with a
+// line), level 7 won by swipes with 40 carrots before the clock runs out, its complete popup
+// celebrated and its Next taken.
+TEST(Autoplay, PlaysLevelsOneToSevenAndWinsTheStoneHopGame) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "1-7", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 6 (View6): complete, Next pressed",
+                        "level 7 (MiniGame1) started", "level 7 (MiniGame1): complete with 40 carrots, Next pressed",
+                        "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+  EXPECT_EQ(run.out.find("lost with"), std::string::npos) << run.out;
+
+  const double start = sceneTime(run, "MiniGame1");
+  ASSERT_GT(start, 0);
+  const auto sounds = soundsBetween(run, start, start + 1000);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("EventCompleteSFX9.mp3"), 40);  // one per carrot
+  EXPECT_GE(count("ZNV_280721_Mini1Jumpsound.mp3"), 40);
+  EXPECT_EQ(count("ZoomIn2.mp3"), 1);  // the complete popup
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int bursts = 0;
+  double burstAt = 0;
+  for (const json& l : run.trace("particles"))
+    if (l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist" && l.value("t", 0.0) > start) {
+      ++bursts;
+      burstAt = l.value("t", 0.0);
+    }
+  EXPECT_EQ(bursts, 1);
+  EXPECT_LT(burstAt - start, 121);  // won before the two minutes were over
+}
+
+// Levels 1 to 5 played headless from launch; in level 5 the bunny is treated from the first spike
+// to the glass of water, with one tool let go off target on the way.
+TEST(Autoplay, PlaysLevelsOneToFiveAndTreatsTheBunnyAtTheDoctorsToTheWater) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1-5", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 5 (View5) started",
+                        "level 5 (View5): the ice bag let go off target", "level 5 (View5): complete, Next pressed"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  const double levelStart = sceneTime(run, "View5");
+  double levelEnd = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > levelStart) {
+      levelEnd = l.value("t", 0.0);
+      break;
+    }
+  ASSERT_GT(levelEnd, levelStart);
+  // Six plucks and six deliveries, the scan, four bones and Next, three wounds, then one of each.
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("Sound_MuteSFX.mp3"), 12);
+  EXPECT_EQ(count("ZNV_280721_V5DetectSnd.mp3"), 1);
+  EXPECT_EQ(count("Other button.mp3"), 5);
+  EXPECT_EQ(count("ZNV_280721_V2TubeCreamSFX.mp3"), 3);
+  for (const char* once : {"ZNV_280721_V5ThermometerSfx.mp3", "ZNV_280721_V5Injection.mp3",
+                           "ZNV_280721_V5TabletEatSFX.mp3", "ZNV_280721_V5WaterDrinkSnd.mp3",
+                           "Level Complete particle.mp3"})
+    EXPECT_EQ(count(once), 1) << once;
+
+  std::vector<std::string> treatments;
+  for (const json& l : run.trace("anim")) {
+    const double t = l.value("t", 0.0);
+    const std::string name = l.value("name", "");
+    if (t > levelStart && t < levelEnd && name != "Idle_eb" && name != "Sad") treatments.push_back(name);
+  }
+  EXPECT_EQ(treatments, (std::vector<std::string>{"Thermometer", "Injection", "Medicin", "Water_drink"}));
+  bool levelSix = false;
+  for (const json& l : run.trace("store"))
+    if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay6") levelSix = true;
+  EXPECT_TRUE(levelSix);  // Next stored level 6 for the level-complete screen
+}

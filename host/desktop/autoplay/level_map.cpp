@@ -21,9 +21,15 @@ void tapLevelButton(PlayContext& c, int level) {
     inner.origin += hop::Vec2{30, 30};
     inner.size.width -= 60;
     inner.size.height -= 60;
-    if (inner.containsPoint(at) && SceneLook::onScreen(*button) && !c.hostCovers(at)) {
+    // The card's middle, or else any part of it a banner leaves free, as a child taps what it sees.
+    const hop::Rect& card = button->box;
+    for (hop::Vec2 f : {hop::Vec2{0.5f, 0.5f}, hop::Vec2{0.2f, 0.5f}, hop::Vec2{0.8f, 0.5f}, hop::Vec2{0.5f, 0.8f},
+                        hop::Vec2{0.5f, 0.2f}, hop::Vec2{0.2f, 0.8f}, hop::Vec2{0.8f, 0.8f}, hop::Vec2{0.2f, 0.2f},
+                        hop::Vec2{0.8f, 0.2f}}) {
+      const hop::Vec2 p{card.minX() + card.size.width * f.x, card.minY() + card.size.height * f.y};
+      if (!inner.containsPoint(p) || clampToScreen(p) != p || c.hostCovers(p)) continue;
       c.say("level " + std::to_string(level) + " chosen on " + c.screen());
-      c.tap(at, 3.0);
+      c.tap(p, 3.0);
       return;
     }
   }
