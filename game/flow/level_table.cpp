@@ -7,6 +7,7 @@
 #include "activities/bedtime/view3.h"
 #include "activities/doctor/view5.h"
 #include "activities/dress_up/view6.h"
+#include "activities/feeding/view4.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -30,7 +31,7 @@ constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f, 2},
     {2, "View2", &View2::createScene, 0.0f, 3},
     {3, "View3", &View3::createScene, 0.0f, 4},
-    {4, "View4", nullptr, 0.0f, 5},
+    {4, "View4", &View4::createScene, 0.0f, 5},
     {5, "View5", &View5::createScene, 0.0f, 6},
     {6, "View6", &View6::createScene, 0.0f, 7},
     {7, "MiniGame1", &MiniGame1::createScene, 0.5f, 8},

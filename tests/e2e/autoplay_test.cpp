@@ -242,6 +242,55 @@ TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
   EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
 }
 
+// Levels 1 to 4 played headless from launch: level 4 feeds three meals, one of them from the second
+// page, celebrates once, and its Next leads on to level 5's level-complete screen.
+TEST(Autoplay, PlaysLevelsOneToFourAndFeedsTheBunnyThreeMeals) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "1-4", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 2 (View2): complete, Next pressed",
+                        "level 3 (View3): complete, Next pressed", "level 4 (View4) started",
+                        "feeding: to the second page", "level 4 (View4): complete, Next pressed",
+                        "level-complete screen: bar at 100 %", "all levels played"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  const double levelStart = sceneTime(run, "View4");
+  ASSERT_GT(levelStart, 0);
+  double levelEnd = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > levelStart) levelEnd = l.value("t", 0.0);
+  ASSERT_GT(levelEnd, levelStart);
+
+  // Three meals: each sets the food's first eating animation; a page-2 food (5 to 8) among them.
+  const std::vector<std::string> secondPage = {"Eating_idle_cabbage", "Eating_idle_Cucumber", "Eating_idle_caret",
+                                               "Eating_idle_plum"};
+  int meals = 0;
+  bool fromSecondPage = false;
+  for (const json& l : run.trace("anim")) {
+    const std::string name = l.value("name", "");
+    if (l.value("op", "") != "set" || name.rfind("Eating_idle_", 0) != 0) continue;
+    ++meals;
+    fromSecondPage |= std::find(secondPage.begin(), secondPage.end(), name) != secondPage.end();
+  }
+  EXPECT_EQ(meals, 3);
+  EXPECT_TRUE(fromSecondPage);
+
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V4EatingSFX.mp3"), 3);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int bursts = 0;
+  for (const json& l : run.trace("particles"))
+    bursts += l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist" && l.value("t", 0.0) > levelStart;
+  EXPECT_EQ(bursts, 1);
+
+  bool levelFive = false;
+  for (const json& l : run.trace("store"))
+    levelFive |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay5";
+  EXPECT_TRUE(levelFive);  // the level-complete screen counts the level Next leads to
+}
+
 // Levels 1 to 7 from launch: the levels that are built are played (the others are skipped with a
 // line), level 7 won by swipes with 40 carrots before the clock runs out, its complete popup
 // celebrated and its Next taken.

@@ -782,7 +782,12 @@ void addAnimation(Rig& r, const std::string& name) {
       {"yawn", 1.6}, {"Nipple_sleep", 1.2}, {"Nipple_sleep_idle", 2.0}, {"Nipple_wakeup", 1.2}, {"Toy_idle", 1.2},
       {"Toy_sleep", 1.2}, {"Toy_sleep_idle", 2.0}, {"Toy_wakeup", 1.2}, {"Duck_bath", 2.0}, {"Eat_full", 1.2},
       {"Sad", 1.6}, {"Thermometer", 1.2}, {"Injection", 0.8}, {"Medicin", 1.0}, {"Water_drink", 1.2},
-      {"Idle", 1.0}, {"Run", 0.5}, {"Dwon", 0.8}, {"Fail", 1.6}, {"Complet", 1.2}};
+      {"Idle", 1.0}, {"Run", 0.5}, {"Dwon", 0.8}, {"Fail", 1.6}, {"Complet", 1.2},
+      // The foods' first eating animations differ in length from the apple's, which the feeding
+      // screen times its eating sound by.
+      {"Eating_idle_banana", 1.0}, {"Eating_idle_corn", 1.1}, {"Eating_idle_beetroot", 0.9},
+      {"Eating_idle_cabbage", 1.2}, {"Eating_idle_Cucumber", 1.0}, {"Eating_idle_caret", 1.1},
+      {"Eating_idle_plum", 0.9}};
   double d = 1.4;
   if (auto it = durations.find(name); it != durations.end()) d = it->second;
   else if (name.rfind("Eating_idle_", 0) == 0) d = 0.8;
