@@ -11,10 +11,12 @@
 #include "app/app_delegate.h"
 #include "autoplay_hook.h"
 #include "desktop_host.h"
+#include "hitbox_overlay.h"
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/null_backend.h"
+#include "hop/scene.h"
 #include "hop/sdl_backend.h"
 #include "hop/trace.h"
 #include "input_router.h"
@@ -193,7 +195,14 @@ std::string Run::start() {
     DesktopHost* host = desktop.get();
     InputRouter* r = router.get();
     SDL_Window* window = sdl->sdlWindow();
-    overlay->setDrawHook([host](hop::DrawContext& dc) { host->drawOverlay(dc); });
+    hop::Engine* game = engine.get();
+    const bool hitboxes = o.hitboxes;
+    overlay->setDrawHook([host, game, hitboxes](hop::DrawContext& dc) {
+      // The hit areas over the game, the host's ads over both.
+      if (hitboxes)
+        if (const hop::Scene* scene = game->director().runningScene()) drawHitboxes(dc, *scene);
+      host->drawOverlay(dc);
+    });
     overlay->setPollHook([window, r](hop::Engine& e) {
       const hop::Size d = e.director().designResolution();
       takeHostInput(window, d.width, d.height, *r);
