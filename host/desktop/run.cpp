@@ -228,23 +228,22 @@ int Run::loop() {
   AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recordingControl;
   ScriptPlayer player(std::move(script), ads);
 
-  while (!d.hasEnded()) {
-    if (o.seconds && d.time() >= *o.seconds - 1e-9) break;
-    const float dt = e.backend().waitFrame(d.animationInterval());
-    e.backend().pollEvents(e);
-    if (d.hasEnded()) break;
+  // The one frame of the engine, with the host, the script and the autoplay before each step.
+  hop::FrameHooks hooks;
+  hooks.beforeStep = [&] {
+    if (o.seconds && d.time() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
     player.frame(e, *router);
     if (autoplay) {
       autoplay->frame(e, *router);
-      if (autoplay->finished()) break;
+      if (autoplay->finished()) return false;
     }
-    if (d.hasEnded()) break;
+    if (d.hasEnded()) return false;
     if (desktop) desktop->sync();
-    d.step(dt);
-    e.backend().present();
-    if (shots) shots->afterFrame(e, desktop && desktop->modal());
-  }
+    return true;
+  };
+  if (shots) hooks.afterPresent = [&] { shots->afterFrame(e, desktop && desktop->modal()); };
+  e.runFrames(hooks);
   e.trace().flush();
 
   int code = 0;
