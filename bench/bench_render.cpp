@@ -30,8 +30,8 @@
 #include "hop/particle_system.h"
 #include "hop/sdl_backend.h"
 #include "hop/sprite.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 
 extern char** environ;
 

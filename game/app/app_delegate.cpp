@@ -6,7 +6,7 @@
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/node.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 
 void AppDelegate::initContextAttributes() {
   hop::ContextAttributes a;

@@ -27,8 +27,9 @@ inline constexpr const char* kTapButtonSound = "Tap Button.mp3";
 inline constexpr const char* kTopBarSound = "Other button.mp3";
 
 // True when `layerPoint` (in the button's parent space) lies in the button's bounding box and the
-// button shows the armed opacity. A null button is never hit.
-bool isButtonHit(const hop::Node* button, hop::Vec2 layerPoint, int armedOpacity = kArmed);
+// button shows `armedOpacity`, the state the caller is looking for (kArmed for most buttons; a
+// screen names its own states). A null button is never hit.
+bool isButtonHit(const hop::Node* button, hop::Vec2 layerPoint, int armedOpacity);
 
 // The button sound rule: only while MUSIC is 1, plays `file` once at volume 1.0 and keeps its id
 // in MuteSnd2. Returns the id, or 0 when nothing was played.

@@ -3,11 +3,13 @@
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "bridge/plexora.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 #include "frame/button_rule.h"
 #include "hop/audio.h"
 #include "hop/engine.h"
 #include "hop/sprite.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -18,6 +20,22 @@ constexpr int kMarkerZOrder = 200;
 constexpr int kLevelLayerTag = 1000;
 constexpr const char* kAllTouchSetKey = "AllTouchSet";
 }  // namespace
+
+bool LevelLayer::init() {
+  initLevelFrame(levelFrameOptions());
+  if (!createContent()) return false;
+  createTopBar();
+  topBarCreated();
+  if (const float delay = firstUnlockDelay(); delay >= 0) lockTouches(delay);
+  return true;
+}
+
+int LevelLayer::successorLevel() const { return levelSuccessor(levelNumber(typeName())); }
+
+void LevelLayer::startAction() {
+  Gen.ClearInstruction(this);
+  touchLocked = true;
+}
 
 void LevelLayer::initLevelFrame(const FrameOptions& options) {
   initFrame(options);
@@ -47,19 +65,19 @@ void LevelLayer::createTopBar() {
 
 bool LevelLayer::handleTopBarTouch(hop::Vec2 p) {
   hop::Engine* e = hop::engine();
-  if (frame::isButtonHit(moreGamesButton, p)) {
+  if (frame::isButtonHit(moreGamesButton, p, frame::kArmed)) {
     frame::pressButton(moreGamesButton, frame::kTopBarSound, true);
     Plexora::showMoreApps();
     return true;
   }
-  if (frame::isButtonHit(gameButton, p)) {
+  if (frame::isButtonHit(gameButton, p, frame::kArmed)) {
     gameButton->setOpacity(frame::kPressed);
     frame::playButtonSound(frame::kTopBarSound);
     pushScreen(Screen::PlayArea_NewScreen);
     gameButton->run(frame::pressAnimation(true));
     return true;
   }
-  if (frame::isButtonHit(levelButton, p)) {
+  if (frame::isButtonHit(levelButton, p, frame::kArmed)) {
     levelButton->setOpacity(frame::kPressed);
     if (e) e->audio().pauseAll();
     frame::playButtonSound(frame::kTopBarSound);
@@ -71,7 +89,7 @@ bool LevelLayer::handleTopBarTouch(hop::Vec2 p) {
                                  })));
     return true;
   }
-  if (frame::isButtonHit(nextButton, p)) {
+  if (frame::isButtonHit(nextButton, p, frame::kArmed)) {
     frame::pressButton(nextButton, frame::kTopBarSound, false);
     LEVEL_NO = successorLevel();
     replaceWithScreen(Screen::LoadingScreen_Complete, 0.5f);

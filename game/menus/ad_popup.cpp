@@ -12,8 +12,8 @@
 #include "hop/scroll_view.h"
 #include "hop/sprite.h"
 #include "menus/level_order.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -76,7 +76,7 @@ bool Ad_Popup::onTouchBegan(hop::Touch& touch) {
     moreGamesButton->setOpacity(frame::kPressed);
     moreGamesButton->run(act::fadeTo(1.0f, frame::kArmed));
     Plexora::showMoreApps();
-  } else if (!leaving_ && frame::isButtonHit(yesButton, p)) {
+  } else if (!leaving_ && frame::isButtonHit(yesButton, p, frame::kArmed)) {
     leaving_ = true;
     Plexora::hideRectangleBanner();
     Plexora::showInterstitialAds();
@@ -90,7 +90,7 @@ bool Ad_Popup::onTouchBegan(hop::Touch& touch) {
     frame::playButtonSound(frame::kTopBarSound);
     unscheduleAllCallbacks();
     replaceWithScreen(Screen::LevelScreen, 0.5f);
-  } else if (!leaving_ && frame::isButtonHit(noButton, p)) {
+  } else if (!leaving_ && frame::isButtonHit(noButton, p, frame::kArmed)) {
     leaving_ = true;
     Plexora::hideRectangleBanner();
     Plexora::showBannerAdsTop();

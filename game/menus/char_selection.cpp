@@ -11,7 +11,7 @@
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
 #include "hop/ui_button.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 
@@ -208,10 +208,10 @@ bool CharSelection::onTouchBegan(hop::Touch& touch) {
   if (videoButton->boundingBox().containsPoint(p)) {
     frame::playButtonSound(frame::kTapButtonSound);
     AdSponsor::showVideoSponsorAds();
-  } else if (frame::isButtonHit(moreGamesButton, p)) {
+  } else if (frame::isButtonHit(moreGamesButton, p, frame::kArmed)) {
     frame::pressButton(moreGamesButton, frame::kTopBarSound, true);
     Plexora::showMoreApps();
-  } else if (frame::isButtonHit(homeButton, p)) {
+  } else if (frame::isButtonHit(homeButton, p, frame::kArmed)) {
     frame::playButtonSound(frame::kTopBarSound);
     Plexora::hideRectangleBanner();
     homeButton->setOpacity(frame::kPressed);

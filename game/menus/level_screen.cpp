@@ -11,8 +11,8 @@
 #include "hop/sprite.h"
 #include "hop/ui_button.h"
 #include "menus/level_order.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;

@@ -15,8 +15,8 @@
 #include "hop/scroll_view.h"
 #include "hop/sprite.h"
 #include "menus/level_order.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;

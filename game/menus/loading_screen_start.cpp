@@ -11,7 +11,7 @@
 #include "hop/progress_bar.h"
 #include "hop/sprite.h"
 #include "hop/store.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;

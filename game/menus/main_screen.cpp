@@ -11,7 +11,7 @@
 #include "hop/events.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
 

@@ -14,7 +14,7 @@
 #include "hop/sprite.h"
 #include "hop/ui_button.h"
 #include "menus/level_order.h"
-#include "menus/level_table.h"
+#include "flow/level_table.h"
 #include "menus/video_channel.h"
 #include "toolkit/generator_class2.h"
 
@@ -116,7 +116,7 @@ bool PlayArea_NewScreen::onTouchBegan(hop::Touch& touch) {
     videoButton->run(act::seq(act::scaleTo(0.2f, 0.9f), act::scaleTo(0.2f, 1.0f)));
     openVideoChannel();
   }
-  if (frame::isButtonHit(moreGamesButton, p)) {
+  if (frame::isButtonHit(moreGamesButton, p, frame::kArmed)) {
     frame::pressButton(moreGamesButton, frame::kTopBarSound, true);
     Plexora::showMoreApps();
   }

@@ -5,7 +5,6 @@
 #include "android/jni_host_bridge.h"
 #include "bridge/host_bridge.h"
 #include "bridge/reward_callbacks.h"
-#include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/log.h"
 
@@ -15,13 +14,9 @@ std::atomic<JavaVM*> gVm{nullptr};
 
 // The SDK calls back on threads of its own; the game's handlers touch scene objects, so they
 // run on the engine thread at the start of its next frame.
-void postToEngine(void (*callback)(), const char* name) {
-  hop::Engine* engine = hop::engine();
-  if (!engine) {
+void handToEngine(void (*callback)(), const char* name) {
+  if (!hop::postToEngine(callback))
     hop::log(hop::LogLevel::warning, std::string("reward callback dropped, no engine: ") + name);
-    return;
-  }
-  engine->director().post(callback);
 }
 
 }  // namespace
@@ -40,15 +35,15 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_com_hopstudio_bunnycare_PlexoraRewardedAd_PlexoraOnRewardADLoaded(JNIEnv*, jclass) {
-  postToEngine(&PlexoraOnRewardADLoaded, "PlexoraOnRewardADLoaded");
+  handToEngine(&PlexoraOnRewardADLoaded, "PlexoraOnRewardADLoaded");
 }
 
 JNIEXPORT void JNICALL Java_com_hopstudio_bunnycare_PlexoraRewardedAd_PlexoraOnRewardAdFailedToLoad(JNIEnv*, jclass) {
-  postToEngine(&PlexoraOnRewardAdFailedToLoad, "PlexoraOnRewardAdFailedToLoad");
+  handToEngine(&PlexoraOnRewardAdFailedToLoad, "PlexoraOnRewardAdFailedToLoad");
 }
 
 JNIEXPORT void JNICALL Java_com_hopstudio_bunnycare_PlexoraRewardedAd_PlexoraOnUserEarnedReward(JNIEnv*, jclass) {
-  postToEngine(&PlexoraOnUserEarnedReward, "PlexoraOnUserEarnedReward");
+  handToEngine(&PlexoraOnUserEarnedReward, "PlexoraOnUserEarnedReward");
 }
 
 }  // extern "C"

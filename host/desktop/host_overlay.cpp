@@ -1,5 +1,6 @@
 #include "host_overlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "desktop_host.h"
@@ -16,7 +17,7 @@ constexpr hop::Color4B kCloseColour{200, 40, 40, 255};
 constexpr hop::Color4B kButtonColour{40, 140, 60, 255};
 }  // namespace
 
-HostOverlay::HostOverlay(DesktopHost& host) : host_(host) {
+HostOverlay::HostOverlay(const DesktopHost& host) : host_(host) {
   root_ = hop::make<hop::Node>();
   root_->retain();
 }
@@ -27,36 +28,7 @@ HostOverlay::~HostOverlay() {
   if (hop::engine()) root_->release();
 }
 
-hop::Size HostOverlay::design() const { return host_.engine_.director().designResolution(); }
-
-hop::Rect HostOverlay::fromPixels(const hop::Rect& px) const {
-  const hop::Size win = host_.engine_.backend().windowPixelSize();
-  const hop::Size d = design();
-  if (win.width <= 0 || win.height <= 0) return px;
-  const float sx = d.width / win.width, sy = d.height / win.height;
-  return {px.minX() * sx, d.height - (px.minY() + px.size.height) * sy, px.size.width * sx,
-          px.size.height * sy};
-}
-
-hop::Rect HostOverlay::closeButton() const {
-  const hop::Size d = design();
-  return {d.width - 110, d.height - 110, 90, 90};
-}
-
-hop::Rect HostOverlay::rateButton() const {
-  const hop::Size d = design();
-  return {d.width / 2 - 230, d.height / 2 - 130, 200, 80};
-}
-
-hop::Rect HostOverlay::laterButton() const {
-  const hop::Size d = design();
-  return {d.width / 2 + 30, d.height / 2 - 130, 200, 80};
-}
-
-hop::Rect HostOverlay::visitButton() const {
-  const hop::Size d = design();
-  return {d.width / 2 - 180, 120, 360, 90};
-}
+const AdSdk& HostOverlay::sdk() const { return host_.sdk(); }
 
 void HostOverlay::box(hop::DrawContext& dc, const hop::Rect& r, hop::Color4B color) {
   const hop::Vec2 c[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.maxX(), r.maxY()}, {r.minX(), r.maxY()}};
@@ -85,59 +57,66 @@ void HostOverlay::button(hop::DrawContext& dc, const hop::Rect& r, const std::st
 }
 
 void HostOverlay::draw(hop::DrawContext& dc) {
-  const hop::Size d = design();
-  const hop::Size win = host_.engine_.backend().windowPixelSize();
-  if (host_.bannerWanted_ && host_.bannerHeight_ > 0 && win.height > 0) {
-    const float h = host_.bannerHeight_ * d.height / win.height;
-    box(dc, {0, d.height - h, d.width, h}, {250, 250, 250, 255});
-    box(dc, {0, d.height - h, d.width, 2}, {120, 120, 120, 255});
-    text(dc, "Banner ad", {d.width / 2, d.height - h / 2}, std::max(10.0f, h * 0.5f), {60, 60, 60});
+  const AdSdk& ads = sdk();
+  const AdLayout& layout = ads.layout();
+  if (ads.bannerShown()) {
+    const hop::Rect r = layout.topBanner(ads.bannerHeight());
+    box(dc, r, {250, 250, 250, 255});
+    box(dc, {r.minX(), r.minY(), r.size.width, 2}, {120, 120, 120, 255});
+    text(dc, "Banner ad", {r.midX(), r.midY()}, std::max(10.0f, r.size.height * 0.5f), {60, 60, 60});
   }
-  if (host_.rectangleShown_ && host_.ready_ && win.width > 0) {
-    // A medium rectangle (300 x 250 on a 540-pixel-wide window), bottom centre.
-    const float scale = win.width / 540.0f;
-    const hop::Rect r = fromPixels({(win.width - 300 * scale) / 2, win.height - 250 * scale - 8 * scale,
-                                    300 * scale, 250 * scale});
+  if (ads.rectangleShown()) {
+    const hop::Rect r = layout.rectangleBanner();
     box(dc, r, {90, 90, 90, 255});
     box(dc, {r.minX() + 3, r.minY() + 3, r.size.width - 6, r.size.height - 6}, {235, 240, 250, 255});
     text(dc, "Ad 300 x 250", {r.midX(), r.midY()}, 36, {40, 60, 120});
   }
-  if (host_.iconRect_ && host_.iconReady_) {
-    const hop::Rect r = fromPixels(*host_.iconRect_);
+  if (const auto icon = ads.icon()) {
+    const hop::Rect r = layout.fromPixels(*icon);
     box(dc, r, {255, 190, 0, 255});
     text(dc, "AD", {r.midX(), r.midY()}, std::max(10.0f, r.size.height * 0.35f), {90, 40, 0});
   }
-  if (host_.modal()) drawModal(dc);
+  if (ads.modal() != AdSdk::Modal::none) drawModal(dc);
+  if (const auto note = ads.message()) {
+    // A toast: dark, rounded off by a lighter rim, over whatever shows.
+    const hop::Rect r = layout.message();
+    box(dc, r, {90, 90, 90, 230});
+    box(dc, {r.minX() + 3, r.minY() + 3, r.size.width - 6, r.size.height - 6}, {40, 40, 40, 230});
+    text(dc, *note, {r.midX(), r.midY()}, 26);
+  }
   dc.flush();
 }
 
 void HostOverlay::drawModal(hop::DrawContext& dc) {
-  using Modal = DesktopHost::Modal;
-  const hop::Size d = design();
+  using Modal = AdSdk::Modal;
+  const AdSdk& ads = sdk();
+  const AdLayout& layout = ads.layout();
+  const hop::Size d = layout.design;
   const hop::Vec2 mid{d.width / 2, d.height / 2};
-  const double shown = host_.modalSeconds();
-  switch (host_.modal_) {
+  const double shown = ads.modalSeconds();
+  const hop::Rect closeButton = layout.closeButton();
+  switch (ads.modal()) {
     case Modal::interstitial:
     case Modal::appOpen: {
       box(dc, {0, 0, d.width, d.height}, {25, 40, 90, 255});
-      text(dc, host_.modal_ == Modal::appOpen ? "App-open ad" : "Interstitial ad", {mid.x, mid.y + 60}, 64);
+      text(dc, ads.modal() == Modal::appOpen ? "App-open ad" : "Interstitial ad", {mid.x, mid.y + 60}, 64);
       text(dc, "emulated by the desktop host", {mid.x, mid.y - 20}, 30, {180, 190, 230});
-      if (!host_.closeShown()) {
-        const int left = static_cast<int>(std::ceil(DesktopHost::kCloseAfterSeconds - shown));
-        text(dc, std::to_string(left), {closeButton().midX(), closeButton().midY()}, 44, {180, 190, 230});
+      if (!ads.closeShown()) {
+        const int left = static_cast<int>(std::ceil(AdSdk::kCloseAfterSeconds - shown));
+        text(dc, std::to_string(left), {closeButton.midX(), closeButton.midY()}, 44, {180, 190, 230});
       }
       break;
     }
     case Modal::rewardVideo:
     case Modal::sponsorVideo: {
-      const bool reward = host_.modal_ == Modal::rewardVideo;
+      const bool reward = ads.modal() == Modal::rewardVideo;
       box(dc, {0, 0, d.width, d.height}, {10, 10, 10, 255});
       text(dc, reward ? "Reward video" : "Sponsor video", {mid.x, mid.y + 120}, 60);
-      const double left = DesktopHost::kVideoSeconds - shown;
+      const double left = AdSdk::kVideoSeconds - shown;
       if (left > 0) {
         text(dc, std::to_string(static_cast<int>(std::ceil(left))), mid, 120, {255, 210, 60});
         // A progress strip along the bottom.
-        const float f = static_cast<float>(std::min(1.0, shown / DesktopHost::kVideoSeconds));
+        const float f = static_cast<float>(std::min(1.0, shown / AdSdk::kVideoSeconds));
         box(dc, {0, 0, d.width, 16}, {60, 60, 60, 255});
         box(dc, {0, 0, d.width * f, 16}, {255, 210, 60, 255});
         if (reward) text(dc, "close now and there is no reward", {mid.x, mid.y - 120}, 28, {170, 170, 170});
@@ -152,8 +131,8 @@ void HostOverlay::drawModal(hop::DrawContext& dc) {
       box(dc, panel, {255, 255, 255, 255});
       text(dc, "Enjoying Bunny Care?", {mid.x, mid.y + 140}, 44, {40, 40, 40});
       text(dc, "Rate us in the store", {mid.x, mid.y + 60}, 32, {90, 90, 90});
-      button(dc, rateButton(), "Rate", kButtonColour);
-      button(dc, laterButton(), "Later", {120, 120, 120, 255});
+      button(dc, layout.rateButton(), "Rate", kButtonColour);
+      button(dc, layout.laterButton(), "Later", {120, 120, 120, 255});
       break;
     }
     case Modal::moreApps: {
@@ -166,10 +145,10 @@ void HostOverlay::drawModal(hop::DrawContext& dc) {
         box(dc, {100, y - 50, 100, 100}, {255, 170, 60, 255});
         text(dc, games[i], {mid.x + 60, y}, 40, {60, 60, 60});
       }
-      button(dc, visitButton(), "Visit the store", kButtonColour);
+      button(dc, layout.visitButton(), "Visit the store", kButtonColour);
       break;
     }
     case Modal::none: break;
   }
-  if (host_.closeShown()) button(dc, closeButton(), "X", kCloseColour);
+  if (ads.closeShown()) button(dc, closeButton, "X", kCloseColour);
 }

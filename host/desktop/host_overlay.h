@@ -1,6 +1,7 @@
 #pragma once
-// How the desktop host's ads and dialogs look, and where their buttons are. It draws in design
-// points over the finished scene; its texts are labels of its own, in no scene.
+// How the desktop host's ads and dialogs look (where they and their buttons are is the SDK's
+// layout). It draws in design points over the finished scene; its texts are labels of its own,
+// in no scene.
 #include <map>
 #include <string>
 
@@ -12,36 +13,28 @@ class Label;
 class Node;
 }  // namespace hop
 
+class AdSdk;
 class DesktopHost;
 
 class HostOverlay {
  public:
-  explicit HostOverlay(DesktopHost& host);
+  explicit HostOverlay(const DesktopHost& host);
   ~HostOverlay();
   HostOverlay(const HostOverlay&) = delete;
   HostOverlay& operator=(const HostOverlay&) = delete;
 
-  // Banners, the icon ad, then the full-window ad or dialog that shows, if any.
+  // Banners, the icon ad, the short message, then the full-window ad or dialog that shows, if any.
   void draw(hop::DrawContext& dc);
 
-  // Buttons, in design points: top-right close button; the rating dialog's Rate and Later; the
-  // more-games page's store button.
-  hop::Rect closeButton() const;
-  hop::Rect rateButton() const;
-  hop::Rect laterButton() const;
-  hop::Rect visitButton() const;
-
  private:
-  hop::Size design() const;
-  // A window rectangle in pixels (origin top-left) in design points.
-  hop::Rect fromPixels(const hop::Rect& pixels) const;
+  const AdSdk& sdk() const;
   void box(hop::DrawContext& dc, const hop::Rect& r, hop::Color4B color);
   void button(hop::DrawContext& dc, const hop::Rect& r, const std::string& text, hop::Color4B color);
   void text(hop::DrawContext& dc, const std::string& s, hop::Vec2 centre, float size,
             hop::Color3B color = {255, 255, 255});
   void drawModal(hop::DrawContext& dc);
 
-  DesktopHost& host_;
+  const DesktopHost& host_;
   hop::Node* root_ = nullptr;  // retained; owns the labels
   std::map<std::string, hop::Label*> labels_;  // by text and size
 };

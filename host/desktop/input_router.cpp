@@ -1,6 +1,8 @@
 #include "input_router.h"
 
-#include "desktop_host.h"
+#include <string_view>
+
+#include "adsdk/ad_sdk_host.h"
 #include "hop/engine.h"
 #include "hop/events.h"
 #include "hop/input.h"
@@ -8,10 +10,22 @@
 
 bool InputRouter::hostTakesInput() const { return hostTouch_ || (host_ && host_->modal()); }
 
+bool InputRouter::hostTakesTouchAt(hop::Vec2 p) const {
+  return hostTouch_ || (host_ && host_->touchTarget(p));
+}
+
+std::optional<hop::Rect> InputRouter::hostCloseButton() const {
+  if (!host_ || !host_->modal()) return std::nullopt;
+  const AdSdk& sdk = host_->sdk();
+  if (sdk.modal() == AdSdk::Modal::rating) return sdk.layout().laterButton();
+  if (!sdk.closeShown()) return std::nullopt;
+  return sdk.layout().closeButton();
+}
+
 void InputRouter::traceHost(const char* op, hop::Vec2 p) {
   hop::Trace& tr = engine_.trace();
   if (!tr.enabled()) return;
-  const char* ad = host_ ? DesktopHost::nameOf(host_->modalKind()) : "none";
+  const char* ad = banner_ ? banner_ : host_ ? AdSdk::nameOf(host_->modalKind()) : "none";
   if (std::string_view(op) == "back")
     tr.write("input", {{"op", op}, {"host", ad}});
   else
@@ -20,9 +34,10 @@ void InputRouter::traceHost(const char* op, hop::Vec2 p) {
 
 void InputRouter::touchBegan(hop::Vec2 p) {
   if (hostTouch_) touchEnded(p);  // a lost end: close the old touch first
-  if (host_ && host_->modal()) {
-    traceHost("began", p);
+  if (const char* target = host_ ? host_->touchTarget(p) : nullptr) {
     hostTouch_ = true;
+    banner_ = host_->modal() ? nullptr : target;
+    traceHost("began", p);
     host_->touchBegan(p);
     return;
   }
@@ -41,6 +56,7 @@ void InputRouter::touchEnded(hop::Vec2 p) {
   if (hostTouch_) {
     traceHost("ended", p);
     hostTouch_ = false;
+    banner_ = nullptr;
     return;
   }
   engine_.input().touchEnded(p);

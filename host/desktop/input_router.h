@@ -1,32 +1,39 @@
 #pragma once
-// Injected input (the script, the autoplay player, the real mouse while an ad shows) meets the
-// host's full-window ads first: while one shows, touches and the back key are the host's and the
-// game gets none. Every injected touch and back key leaves an `input` trace line; those the host
-// takes carry "host": the ad that took them.
+// Injected input (the script, the autoplay player, the real mouse while the host has it) meets
+// the host's ads first: while a full-window ad shows, touches and the back key are the host's and
+// the game gets none; a touch that begins on a banner is the banner's to its end. Every injected
+// touch and back key leaves an `input` trace line; those the host takes carry "host": the ad that
+// took them.
 #include "input_sink.h"
 
 namespace hop {
 class Engine;
 }
-class DesktopHost;
+class AdSdkHost;
 
 class InputRouter final : public InputSink {
  public:
-  // host may be null (the recording host draws nothing and takes no input).
-  InputRouter(hop::Engine& engine, DesktopHost* host) : engine_(engine), host_(host) {}
+  // host may be null (no ads take input).
+  InputRouter(hop::Engine& engine, AdSdkHost* host) : engine_(engine), host_(host) {}
 
   void touchBegan(hop::Vec2 p) override;
   void touchMoved(hop::Vec2 p) override;
   void touchEnded(hop::Vec2 p) override;
   void back() override;
 
-  // The host takes input now: an ad shows, or a touch that began on one is still down.
+  // The host takes input now: a full-window ad shows, or a touch that began on an ad is still down.
   bool hostTakesInput() const override;
+  // A touch beginning at p would be the host's.
+  bool hostTakesTouchAt(hop::Vec2 p) const override;
+  std::optional<hop::Rect> hostCloseButton() const override;
+  // The host's ads, or null.
+  const AdSdkHost* host() const { return host_; }
 
  private:
   void traceHost(const char* op, hop::Vec2 p);
 
   hop::Engine& engine_;
-  DesktopHost* host_;
-  bool hostTouch_ = false;  // the touch that is down began on the host's ad
+  AdSdkHost* host_;
+  bool hostTouch_ = false;           // the touch that is down began on the host's ad
+  const char* banner_ = nullptr;     // the banner it began on, if one
 };

@@ -68,6 +68,7 @@ const char* usageText() {
          "  --store PATH            the persistent store (default: the user's data directory)\n"
          "  --assets DIR            the asset pack (default: the built placeholder pack)\n"
          "  --ads ready|slow|none|fail  how the ad SDK behaves (default ready)\n"
+         "  --modal-ads             headless: full-window ads show until their close button is tapped\n"
          "  --script FILE           timed input and host events\n"
          "  --trace FILE|-          observable events as JSON lines ('-' for stdout)\n"
          "  --screenshots DIR       a PNG at every new screen and every level completion\n"
@@ -106,6 +107,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       headless = true;
     } else if (a == "--offscreen") {
       offscreen = true;
+    } else if (a == "--modal-ads") {
+      o.modalAds = true;
     } else if (a == "--stats") {
       o.stats = true;
     } else if (a == "--hitboxes") {

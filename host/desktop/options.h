@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hop/application.h"
-#include "recording/ad_mode.h"
+#include "adsdk/ad_mode.h"
 
 enum class RunMode {
   window,     // a desktop window (offscreen when there is no display)
@@ -21,6 +21,7 @@ struct Options {
   std::string storePath;   // empty: the user's data directory
   std::string assetsDir;   // empty: the built pack
   AdMode ads = AdMode::ready;
+  bool modalAds = false;  // headless: the full-window ads show and wait for their close button
   hop::Platform platform = hop::Platform::android;
   int windowWidth = 540, windowHeight = 960;
   std::optional<double> seconds;  // stop after this much game time

@@ -23,7 +23,6 @@
 #include "keep_libraries.h"
 #include "overlay_backend.h"
 #include "recording/recording_host.h"
-#include "recording_control.h"
 #include "screenshot_taker.h"
 #include "script_player.h"
 #include "sdl_host_input.h"
@@ -78,7 +77,6 @@ struct Run {
   std::unique_ptr<hop::Engine> engine;
   std::unique_ptr<RecordingHost> recording;
   std::unique_ptr<DesktopHost> desktop;
-  std::unique_ptr<AdControl> recordingControl;
   std::unique_ptr<InputRouter> router;
   std::unique_ptr<ScreenshotTaker> shots;
 
@@ -92,7 +90,6 @@ struct Run {
     setHostBridge(nullptr);
     router.reset();
     desktop.reset();
-    recordingControl.reset();
     recording.reset();
     engine.reset();
   }
@@ -182,15 +179,17 @@ std::string Run::start() {
     return "--trace: cannot write '" + o.tracePath + "'";
 
   if (o.mode == RunMode::headless) {
-    recording = std::make_unique<RecordingHost>(o.ads);
+    AdSdk::Options ads;
+    ads.modal = o.modalAds;
+    ads.bannerHeight = AdSdk::bannerHeightFor(float(o.windowHeight));
+    recording = std::make_unique<RecordingHost>(o.ads, ads);
     recording->attach(*engine);
-    recordingControl = std::make_unique<RecordingControl>(*recording);
     setHostBridge(recording.get());
   } else {
     desktop = std::make_unique<DesktopHost>(*engine, o.ads);
     setHostBridge(desktop.get());
   }
-  router = std::make_unique<InputRouter>(*engine, desktop.get());
+  router = std::make_unique<InputRouter>(*engine, desktop ? static_cast<AdSdkHost*>(desktop.get()) : recording.get());
   if (overlay) {
     DesktopHost* host = desktop.get();
     InputRouter* r = router.get();
@@ -225,7 +224,7 @@ int Run::loop() {
     return 1;
   }
   if (o.stats) d.setDisplayStats(true);  // the launch switches it off
-  AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recordingControl;
+  AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recording;
   ScriptPlayer player(std::move(script), ads);
 
   // The one frame of the engine, with the host, the script and the autoplay before each step.

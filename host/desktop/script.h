@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recording/ad_mode.h"
+#include "adsdk/ad_mode.h"
 
 // A node of the running scene by what it shows: the INDEX-th visible node, in drawing order from
 // 0, whose picture or skeleton base name is `picture`.

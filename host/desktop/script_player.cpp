@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ad_control.h"
+#include "adsdk/ad_control.h"
 #include "hop/backend.h"
 #include "hop/director.h"
 #include "hop/engine.h"

@@ -13,7 +13,7 @@ bool isBackKey(SDL_Keycode key) {
 }  // namespace
 
 void takeHostInput(SDL_Window* window, float designWidth, float designHeight, InputRouter& router) {
-  if (!window || !router.hostTakesInput()) return;
+  if (!window) return;
   SDL_PumpEvents();
   int ww = 0, wh = 0;
   SDL_GetWindowSize(window, &ww, &wh);
@@ -21,23 +21,28 @@ void takeHostInput(SDL_Window* window, float designWidth, float designHeight, In
   auto toDesign = [&](int x, int y) {
     return hop::Vec2{x * designWidth / ww, (wh - y) * designHeight / wh};
   };
-  SDL_Event events[64];
-  int n = 0;
-  while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL)) > 0) {
-    for (int i = 0; i < n; ++i) {
-      const SDL_Event& e = events[i];
-      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT)
-        router.touchBegan(toDesign(e.button.x, e.button.y));
-      else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
-        router.touchEnded(toDesign(e.button.x, e.button.y));
-      else if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK))
-        router.touchMoved(toDesign(e.motion.x, e.motion.y));
-    }
+  // Mouse events in order, for as long as they are the host's; the first that is the game's
+  // (and all after it) stays for the backend.
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL) > 0) {
+    const bool press = e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT;
+    const bool hosts = router.hostTakesInput() || (press && router.hostTakesTouchAt(toDesign(e.button.x, e.button.y)));
+    if (!hosts) break;
+    SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    if (press)
+      router.touchBegan(toDesign(e.button.x, e.button.y));
+    else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)
+      router.touchEnded(toDesign(e.button.x, e.button.y));
+    else if (e.type == SDL_MOUSEMOTION && (e.motion.state & SDL_BUTTON_LMASK))
+      router.touchMoved(toDesign(e.motion.x, e.motion.y));
   }
+  if (!router.hostTakesInput()) return;
   // Touch-screen fingers arrive as mouse events too; their own events are dropped.
   SDL_FlushEvents(SDL_FINGERDOWN, SDL_FINGERMOTION);
-  while ((n = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
+  SDL_Event keys[64];
+  int n = 0;
+  while ((n = SDL_PeepEvents(keys, 64, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYUP)) > 0) {
     for (int i = 0; i < n; ++i)
-      if (events[i].type == SDL_KEYUP && isBackKey(events[i].key.keysym.sym)) router.back();
+      if (keys[i].type == SDL_KEYUP && isBackKey(keys[i].key.keysym.sym)) router.back();
   }
 }

@@ -1,9 +1,12 @@
 #pragma once
-// A HostBridge for tests and headless runs: records every call, answers queries from scripted
-// texts or from an emulated ad SDK (AdMode), and fires the three reward callbacks.
+// A HostBridge for tests and headless runs: records every call and answers from scripted texts or
+// from the emulated ad SDK (AdSdk, as the desktop host does), and runs the three reward callbacks
+// on the engine thread. Without modal ads (the default) the SDK's full-window ads pass at once
+// unseen, so that scripted runs keep their timing; with them they show and take the touches
+// until their close button is tapped, as on the desktop.
 //
 // Everything here runs on the engine thread: the game calls it from there, and advance() must
-// be called once per frame from there too (it delivers the SDK's delayed callbacks).
+// be called once per frame from there too (it delivers the SDK's callbacks).
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,14 +16,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "bridge/host_bridge.h"
-#include "recording/ad_mode.h"
+#include "adsdk/ad_sdk_host.h"
 
 namespace hop {
 class Engine;
 }
 
-class RecordingHost final : public HostBridge {
+class RecordingHost final : public AdSdkHost {
  public:
   struct Call {
     std::string javaClass, method, signature;
@@ -30,14 +32,12 @@ class RecordingHost final : public HostBridge {
   };
   enum class RewardEvent { loaded, failed, earned };
 
-  // Seconds between asking for a reward video and its reward (the video is watched to its end).
-  static constexpr double kVideoSeconds = 5.0;
-  // How long AdMode::slow takes to get ready.
-  static constexpr double kSlowSeconds = 10.0;
-  // The banner height reported once banners load, in pixels.
-  static constexpr int kBannerHeight = 50;
+  static constexpr double kVideoSeconds = AdSdk::kVideoSeconds;
+  static constexpr double kSlowSeconds = AdSdk::kSlowSeconds;
+  static constexpr int kBannerHeight = AdSdk::kBannerHeight;
 
-  explicit RecordingHost(AdMode mode = AdMode::ready);
+  // Without modal ads unless the options ask for them.
+  explicit RecordingHost(AdMode mode = AdMode::ready, AdSdk::Options options = {.modal = false});
   RecordingHost(const RecordingHost&) = delete;
   RecordingHost& operator=(const RecordingHost&) = delete;
 
@@ -61,47 +61,30 @@ class RecordingHost final : public HostBridge {
 
   // Runs the callback now, as the host's own thread would after posting it.
   static void fire(RewardEvent event);
-  // Runs it from advance() once the given game seconds have passed.
+  // Runs it from advance() once the given game seconds have passed (not the SDK's doing).
   void fireLater(RewardEvent event, double delaySeconds);
-
-  // The emulated SDK. Setting a mode takes effect from the current clock on.
-  void setAdMode(AdMode mode);
-  AdMode adMode() const { return mode_; }
-  void setInterstitialReady(bool ready) { interstitialReady_ = ready; }
-  void setIconReady(bool ready) { iconReady_ = ready; }
-  void setBannerHeight(int pixels) { bannerHeight_ = pixels; }
-  bool interstitialReady() const { return interstitialReady_; }
-  bool iconReady() const { return iconReady_; }
-  int bannerHeight() const { return bannerHeight_; }
 
   // Moves the host's clock on by dt seconds and delivers what has become due, in time order.
   void advance(double dt);
-  // Calls advance at the start of every frame of engine, with the game time that passed, until
-  // this host is destroyed or attached elsewhere. (Without it, the owner calls advance.)
+  // Calls advance at the start of every frame of engine until this host is destroyed or attached
+  // elsewhere, one frame behind the game clock: the SDK acts on the frame just finished, as the
+  // desktop host's does right before each step. The engine's trace, input and screen serve the
+  // SDK from now on. (Without it, the owner calls advance.)
   void attach(hop::Engine& engine);
   double clock() const { return clock_; }
 
  private:
-  enum class Effect { none, videoLoaded, videoEnded };
-  struct Pending {
+  void deliver(AdSdk::Callback callback) override { owed_.push_back(callback); }
+
+  struct Later {
     double at;
     RewardEvent event;
-    Effect effect;
   };
-  void becomeReady();
-  void onRewardVideoRequested();
-
   std::vector<Call> calls_;
   std::unordered_map<std::string, std::optional<std::string>> answers_;
   std::unordered_set<std::string> missing_;
-  std::vector<Pending> pending_;
-  AdMode mode_ = AdMode::ready;
+  std::vector<AdSdk::Callback> owed_;
+  std::vector<Later> later_;
   double clock_ = 0;
-  std::optional<double> readyAt_;  // slow mode: when the SDK gets ready
-  bool interstitialReady_ = false;
-  bool iconReady_ = false;
-  int bannerHeight_ = 0;
-  bool rewardReady_ = false;  // a reward video is loaded
-  bool videoPlaying_ = false;
   std::shared_ptr<RecordingHost*> pump_;  // the frame hook's handle back to this host
 };

@@ -22,6 +22,7 @@ class FakeContext final : public PlayContext {
   }
   const hop::Node* layer() const override { return nullptr; }
   Finger& finger() override { return finger_; }
+  bool hostCovers(hop::Vec2) const override { return false; }
   void say(const std::string& text) override { said.push_back(text); }
   void rest(double) override {}
   int nextTarget() const override { return 0; }

@@ -293,7 +293,8 @@ TEST_F(RecordedAdsTest, NoneAndFailNeverPay) {
     EXPECT_EQ(listener.loaded, 0);
     EXPECT_EQ(listener.earned, 0);
     EXPECT_FALSE(LockManage);
-    EXPECT_EQ(listener.failed, mode == AdMode::fail ? 1 : 0);
+    // fail: the SDK's own preload fails, then the video asked for; none: nothing ever answers.
+    EXPECT_EQ(listener.failed, mode == AdMode::fail ? 2 : 0);
     EXPECT_EQ(Plexora::isInterstitalADLoaded(), mode == AdMode::fail);
   }
 }

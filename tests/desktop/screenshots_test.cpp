@@ -13,7 +13,7 @@
 #include "hop/sprite.h"
 #include "menus/level_screen.h"
 #include "menus/main_screen.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "screenshot_taker.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// The built-in player, run headless from launch: through the menus and level 1 to the
+// The built-in player, run headless from launch: through the menus and the levels to the
 // level-complete screen's full bar, checked on the trace the run writes.
 #include <gtest/gtest.h>
 
@@ -49,12 +49,15 @@ TEST(Autoplay, PlaysFromLaunchThroughLevelOneToTheFullBarOfTheLevelCompleteScree
     at = found;
   }
 
-  // The screens, in order; Next replaces the level through a 0.5 s fade.
+  // The screens, in order; Next replaces the level through a 0.5 s fade, and the full bar opens
+  // level 2, where the run ends.
   std::vector<std::string> screens;
   for (const json& l : run.trace("scene")) screens.push_back(l.value("screen", ""));
   EXPECT_EQ(screens, (std::vector<std::string>{"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
-                                               "View1", "LoadingScreen_Complete"}));
-  EXPECT_DOUBLE_EQ(run.trace("scene").back().value("fade", 0.0), 0.5);
+                                               "View1", "LoadingScreen_Complete", "View2"}));
+  const auto scenes = run.trace("scene");
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_DOUBLE_EQ(scenes[scenes.size() - 2].value("fade", 0.0), 0.5);
 
   const double levelStart = sceneTime(run, "View1");
   const double levelEnd = sceneTime(run, "LoadingScreen_Complete");
@@ -95,6 +98,40 @@ TEST(Autoplay, PlaysFromLaunchThroughLevelOneToTheFullBarOfTheLevelCompleteScree
   EXPECT_EQ(counters, (std::map<std::string, int>{{"LevelPlay1", 1}, {"LevelPlay2", 1}}));
 }
 
+TEST(Autoplay, PlaysTheBathFromLaunchToItsNext) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "2", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const size_t started = run.out.find("level 2 (View2) started");
+  ASSERT_NE(started, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 2 (View2): complete, Next pressed", started), std::string::npos) << run.out;
+
+  const double levelStart = sceneTime(run, "View2");
+  const double levelEnd = sceneTime(run, "LoadingScreen_Complete");
+  ASSERT_GT(levelStart, 0);
+  ASSERT_GT(levelEnd, levelStart);
+
+  // Cream six times, two showers turned on and off, the bar in and out for each rubbing step, the
+  // bunny's jump and one celebration; Next led on to level 3.
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V2TubeCreamSFX.mp3"), 6);
+  EXPECT_EQ(count("ZNV_280721_V2ShowerSFX.mp3"), 2);
+  EXPECT_GE(count("ZNV_280721_V2SoapSFX.mp3"), 2);
+  EXPECT_GE(count("ZNV_280721_V1_Towelrub.mp3"), 2);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int jumps = 0;
+  for (const json& l : run.trace("anim")) jumps += l.value("name", "") == "Jump_bath";
+  EXPECT_EQ(jumps, 1);
+  int bursts = 0;
+  for (const json& l : run.trace("particles"))
+    bursts += l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist";
+  EXPECT_EQ(bursts, 1);
+  int level3Counted = 0;
+  for (const json& l : run.trace("store")) level3Counted += l.value("key", "") == "LevelPlay3" && l.value("op", "") == "set";
+  EXPECT_EQ(level3Counted, 1);
+}
+
 TEST(Autoplay, LevelsThatAreNotBuiltAreSkippedAndBadListsAreRefused) {
   TempDir dir;
   const CliRun all = runCli({"--headless", "--autoplay", "1-9", "--store", dir.file("store.sqlite")});
@@ -129,4 +166,78 @@ TEST(Autoplay, ALevelThatIsNotFinishedInTimeEndsTheRunWithAFailure) {
   const CliRun run = runCli({"--headless", "--autoplay", "1", "--script", script, "--store", dir.file("s.sqlite")});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("gave up: level 1 did not complete in time"), std::string::npos) << run.out;
+}
+
+// Level 6 played headless from launch: every category tried on, the locked dress unlocked for good
+// through the reward video, Next leading on to level 7's level-complete screen.
+TEST(Autoplay, DressesTheBunnyInLevelSixAndUnlocksALockedDress) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "6", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 6 (View6) started", "dress-up: yes, watch the video",
+                        "level 6 (View6): complete, Next pressed", "level-complete screen: bar at 100 %"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  bool unlocked = false, levelSeven = false;
+  for (const json& l : run.trace("store")) {
+    if (l.value("op", "") == "set" && l.value("key", "") == "Selected_LockOpen_1_2" && l.value("value", 0) == 1)
+      unlocked = true;
+    if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay7") levelSeven = true;
+  }
+  EXPECT_TRUE(unlocked);
+  EXPECT_TRUE(levelSeven);  // the level-complete screen counts the level Next leads to
+  // A costume, a dress, shoes and glasses: four sparkle bursts at least, each its own file.
+  std::vector<std::string> sparkles;
+  for (const json& l : run.trace("particles"))
+    if (l.value("op", "") == "start" && l.value("file", "").rfind("ZNV_280721_V6PhaseComp", 0) == 0)
+      sparkles.push_back(l.value("file", ""));
+  for (const char* f : {"ZNV_280721_V6PhaseComp1.plist", "ZNV_280721_V6PhaseComp2.plist",
+                        "ZNV_280721_V6PhaseComp3.plist", "ZNV_280721_V6PhaseComp4.plist"})
+    EXPECT_NE(std::find(sparkles.begin(), sparkles.end(), f), sparkles.end()) << f;
+}
+
+// Levels 1 to 3 from launch; in the bedroom the bunny is put to sleep three ways (the music box,
+// which misses the bed once and flies home first, the lamp, the duck) and Next leads to level 4's
+// level-complete screen.
+TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1-3", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 3 (View3) started",
+                        "bedtime: the music box let go beside the bed flies home", "level 3 (View3): complete, Next pressed",
+                        "level-complete screen: bar at 100 %", "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+
+  const double start = sceneTime(run, "View3");
+  double end = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > start) {
+      end = l.value("t", 0.0);
+      break;
+    }
+  ASSERT_GT(start, 0);
+  ASSERT_GT(end, start);
+
+  const auto sounds = soundsBetween(run, start, end);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V3MusicSFX.mp3"), 1);
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep1.mp3"), 3);  // music box, lamp, duck
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep2.mp3"), 3);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  // Four pick-ups and taps (the miss among them), three sequences.
+  EXPECT_EQ(count("Tap Button.mp3"), 4);
+  int ducks = 0;
+  for (const json& l : run.trace("anim"))
+    ducks += l.value("op", "") == "set" && l.value("name", "") == "Duck_bath" && l.value("t", 0.0) > start &&
+             l.value("t", 0.0) < end;
+  EXPECT_EQ(ducks, 1);
+
+  bool levelFour = false;
+  for (const json& l : run.trace("store"))
+    levelFour |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay4";
+  EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
 }

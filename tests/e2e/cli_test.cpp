@@ -193,13 +193,19 @@ TEST(Offscreen, ScreenshotsOfTheFirstScreenWithoutADisplay) {
 
 // The emulated reward video: a character's badge goes only when the video is watched to its end.
 // The script closes the app-open ad, opens the character selection, swipes to character 2, asks
-// to unlock it and then closes the video at 25 s (watched) or at 20 s (early).
+// to unlock it and then closes the video at 25 s (watched) or at 20 s (early). The desktop host
+// offscreen and a headless run with modal ads show the same.
 TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
   const struct {
     double closeAt;
     bool paid;
-  } cases[] = {{25, true}, {20, false}};
+    std::vector<std::string> host;
+  } cases[] = {{25, true, {"--offscreen"}},
+               {20, false, {"--offscreen"}},
+               {25, true, {"--headless", "--modal-ads"}},
+               {20, false, {"--headless", "--modal-ads"}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.host.back() + " closed at " + std::to_string(c.closeAt));
     TempDir dir;
     const std::string closeTap = " tap 703 959\n";  // the host's close button, top right
     const std::string script = dir.write(
@@ -211,7 +217,9 @@ TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
                      "at 19 tap 384 400   # on the video: not for the game\n"
                      "at " + std::to_string(c.closeAt) + closeTap +
                      "at 26 dump\n");
-    const CliRun run = runCli(withStore(dir, {"--offscreen", "--seconds", "27", "--trace", "-", "--script", script}));
+    std::vector<std::string> args = c.host;
+    args.insert(args.end(), {"--seconds", "27", "--trace", "-", "--script", script});
+    const CliRun run = runCli(withStore(dir, args));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     double shownAt = -1;

@@ -191,3 +191,41 @@ TEST_F(Stack, DumpListsTheRunningSceneInDrawingOrder) {
 }
 
 }  // namespace
+
+// Other threads reach the engine only through postToEngine: refused without an engine, delivered
+// to the engine thread with one, and safe while engines come and go under a posting thread.
+TEST(PostToEngine, RefusedWithoutAnEngineAndDeliveredOnTheEngineThread) {
+  EXPECT_FALSE(postToEngine([] {}));
+  Engine engine;
+  const std::thread::id engineThread = std::this_thread::get_id();
+  std::atomic<int> ran{0};
+  std::atomic<bool> onEngineThread{true};
+  std::thread other([&] {
+    for (int i = 0; i < 100; ++i)
+      EXPECT_TRUE(postToEngine([&] {
+        if (std::this_thread::get_id() != engineThread) onEngineThread = false;
+        ++ran;
+      }));
+  });
+  other.join();
+  EXPECT_EQ(ran.load(), 0);  // nothing runs before the engine's next frame
+  engine.stepFrames(1);
+  EXPECT_EQ(ran.load(), 100);
+  EXPECT_TRUE(onEngineThread.load());
+}
+
+TEST(PostToEngine, SafeWhileEnginesAreCreatedAndDestroyed) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> accepted{0};
+  std::thread poster([&] {
+    while (!stop)
+      if (postToEngine([] {})) ++accepted;
+  });
+  for (int i = 0; i < 200; ++i) {
+    Engine engine;
+    engine.stepFrames(1);
+  }
+  stop = true;
+  poster.join();
+  EXPECT_FALSE(postToEngine([] {}));
+}

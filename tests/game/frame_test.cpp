@@ -27,15 +27,13 @@ class TestLevel final : public LevelLayer {
   static bool failInit;
   const char* typeName() const override { return "TestLevel"; }
   int successorLevel() const override { return 4; }
-  bool init() override {
+  bool createContent() override {
     if (failInit) return false;
-    initLevelFrame();
     background = Gen.GetSprite(this, 1, "ZNV_280721_V1BG.png", {384, 512});
     target = Gen.GetSprite(this, 1, "CloseNormal.png", {384, 300});
-    createTopBar();
-    lockTouches(0.7f);
     return true;
   }
+  float firstUnlockDelay() const override { return 0.7f; }
   bool onTouchBegan(hop::Touch& touch) override {
     const hop::Vec2 p = touchPoint(touch);
     if (handleTopBarTouch(p)) return true;

@@ -15,7 +15,7 @@
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
 #include "menus/main_screen.h"
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 #include "toolkit/character_rig.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game_harness.h"
 #include "hop/director.h"
 #include "hop/scene.h"
-#include "menus/level_table.h"
+#include "flow/level_table.h"
 
 namespace menus_test {
 

@@ -6,8 +6,8 @@
 #include "game_harness.h"
 #include "hop/director.h"
 #include "hop/scene.h"
-#include "menus/level_table.h"
-#include "menus/screen_table.h"
+#include "flow/level_table.h"
+#include "flow/screen_table.h"
 
 TEST(LevelTable, NumbersTheNineLevelsWithTheirFades) {
   const char* names[] = {"View1", "View2", "View3", "View4", "View5", "View6", "MiniGame1", "MiniGame2", "MiniGame3"};
@@ -18,6 +18,17 @@ TEST(LevelTable, NumbersTheNineLevelsWithTheirFades) {
   }
   EXPECT_EQ(levelScreenName(0), nullptr);
   EXPECT_EQ(levelScreenName(10), nullptr);
+}
+
+TEST(LevelTable, EachLevelLeadsToTheNextAndTheLastToNone) {
+  for (int level = 1; level <= 9; ++level) {
+    SCOPED_TRACE(level);
+    EXPECT_EQ(levelSuccessor(level), level < 9 ? level + 1 : 0);
+    EXPECT_EQ(levelNumber(levelScreenName(level)), level);
+  }
+  for (int level : {0, 10, -1}) EXPECT_EQ(levelSuccessor(level), 0);
+  EXPECT_EQ(levelNumber("MainScreen"), 0);
+  EXPECT_EQ(levelNumber(""), 0);
 }
 
 TEST(LevelTable, AnUnknownLevelOpensNothingAndSaysSo) {

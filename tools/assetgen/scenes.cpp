@@ -79,9 +79,8 @@ void flowers(cairo_t* cr, double w, double y0, double y1, int n, int seed) {
   }
 }
 
-std::map<std::string, Scene>& scenes() {
-  static std::map<std::string, Scene> s;
-  if (!s.empty()) return s;
+std::map<std::string, Scene> makeScenes() {
+  std::map<std::string, Scene> s;
   auto meadow = [](cairo_t* cr, double w, double h, int seed) {
     fillGradient(cr, 0, 0, w, h * 0.6, hex("#6ec6ff"), hex("#d6f0ff"));
     cloud(cr, w * 0.15, h * 0.12, 80);
@@ -272,6 +271,12 @@ std::map<std::string, Scene>& scenes() {
     hills(cr, w, h * 0.5, h, hex("#aed581"), 0);
   };
   return s;
+}
+
+// Pictures are drawn on all cores at once: the table is built once, before any of them reads it.
+const std::map<std::string, Scene>& scenes() {
+  static const std::map<std::string, Scene> table = makeScenes();
+  return table;
 }
 
 }  // namespace

@@ -102,9 +102,8 @@ void trash(cairo_t* cr, double w, double h, const std::string& kind) {
   }
 }
 
-std::map<std::string, Painter>& painters() {
-  static std::map<std::string, Painter> p;
-  if (!p.empty()) return p;
+std::map<std::string, Painter> makePainters() {
+  std::map<std::string, Painter> p;
   p["hand"] = [](cairo_t* cr, double w, double h, RGBA c, const std::string&, int) {
     // Pointing hand: the fingertip sits near (0.15 w, 0.1 h), where the hint's anchor lies.
     roundRect(cr, w * 0.08, h * 0.04, w * 0.2, h * 0.55, w * 0.1); fillShaded(cr, c);
@@ -526,6 +525,12 @@ std::map<std::string, Painter>& painters() {
     for (int i = -1; i <= 1; ++i) { ellipse(cr, w / 2 + i * w * 0.2, h * 0.3, w * 0.07, h * 0.1); fillFlat(cr, lighter(c, 0.45), 0); }
   };
   return p;
+}
+
+// Pictures are drawn on all cores at once: the table is built once, before any of them reads it.
+const std::map<std::string, Painter>& painters() {
+  static const std::map<std::string, Painter> table = makePainters();
+  return table;
 }
 
 }  // namespace

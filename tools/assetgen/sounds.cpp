@@ -72,9 +72,8 @@ double note(int semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 
 
 using Synth = std::function<void(Buffer&, int, bool)>;
 
-std::map<std::string, Synth>& synths() {
-  static std::map<std::string, Synth> m;
-  if (!m.empty()) return m;
+std::map<std::string, Synth> makeSynths() {
+  std::map<std::string, Synth> m;
   m["tap"] = [](Buffer& b, int, bool) { b.tone(0, 0.1, 1400, 900, 0.6, 0.001); b.noise(0, 0.02, 0.3, 0.6, 1); };
   m["tap2"] = [](Buffer& b, int, bool) { b.tone(0, 0.12, 900, 1300, 0.55, 0.001); };
   m["tap3"] = [](Buffer& b, int, bool) { b.tone(0, 0.1, 1800, 1500, 0.5, 0.001); };
@@ -198,10 +197,16 @@ std::map<std::string, Synth>& synths() {
   return m;
 }
 
+// Sounds are drawn on all cores at once: the table is built once, before any of them reads it.
+const std::map<std::string, Synth>& synths() {
+  static const std::map<std::string, Synth> table = makeSynths();
+  return table;
+}
+
 }  // namespace
 
 std::vector<float> synthesize(const std::string& kind, double seconds, int variant, bool loop) {
-  auto& m = synths();
+  const auto& m = synths();
   auto it = m.find(kind);
   if (it == m.end()) throw std::runtime_error("unknown sound synth '" + kind + "'");
   Buffer b(seconds);

@@ -109,7 +109,12 @@ class Engine {
   Trace* previousLogTrace_ = nullptr;
 };
 
-// The running Engine; nullptr when none exists.
+// The running Engine; nullptr when none exists. Engine thread only.
 Engine* engine();
+
+// The one way other threads (an ad SDK's, a host's) reach the engine: hands `task` to the running
+// engine's thread, where it runs at the start of its next frame. Safe from any thread, also while
+// an engine is being created or destroyed; false, with the task dropped, when none is running.
+bool postToEngine(std::function<void()> task);
 
 }  // namespace hop

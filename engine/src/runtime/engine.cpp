@@ -1,6 +1,7 @@
 #include "hop/engine.h"
 
 #include <cmath>
+#include <mutex>
 
 #include "hop/action_manager.h"
 #include "hop/application.h"
@@ -23,9 +24,25 @@ namespace hop {
 
 namespace {
 Engine* gEngine = nullptr;
+
+// Where postToEngine delivers: the running engine's director, guarded for other threads.
+std::mutex gPostMutex;
+Director* gPostTarget = nullptr;
+
+void setPostTarget(Director* director) {
+  std::lock_guard lock(gPostMutex);
+  gPostTarget = director;
 }
+}  // namespace
 
 Engine* engine() { return gEngine; }
+
+bool postToEngine(std::function<void()> task) {
+  std::lock_guard lock(gPostMutex);
+  if (!gPostTarget) return false;
+  gPostTarget->post(std::move(task));
+  return true;
+}
 
 Engine::Engine(EngineConfig config) {
   previous_ = gEngine;
@@ -47,9 +64,12 @@ Engine::Engine(EngineConfig config) {
   nodes_ = std::make_unique<NodePool>();
   director_ = std::make_unique<Director>(*this);
   input_ = std::make_unique<Input>(*this);
+  setPostTarget(director_.get());
 }
 
 Engine::~Engine() {
+  // Other threads stop reaching this engine before any of it goes.
+  setPostTarget(previous_ ? &previous_->director() : nullptr);
   // Nodes first, while every service they may call still exists and engine() is this one.
   director_->shutdown();
   nodes_->collect();

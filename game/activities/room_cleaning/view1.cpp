@@ -1,8 +1,7 @@
 // The room-cleaning screen: construction and the arming of each step.
 #include "activities/room_cleaning/view1.h"
 
-#include <cstdio>
-#include <string>
+#include <algorithm>
 
 #include "app/globals.h"
 #include "frame/button_rule.h"
@@ -10,17 +9,13 @@
 #include "hop/particle_system.h"
 #include "hop/progress_bar.h"
 #include "hop/sprite.h"
+#include "kit/motion.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
+using kit::numbered;
 
 namespace {
-std::string numbered(const char* pattern, int n) {
-  char buffer[96];
-  std::snprintf(buffer, sizeof buffer, pattern, n);
-  return buffer;
-}
-
 constexpr hop::Vec2 kFloorDustAt[] = {{425, 273}, {666, 55}, {397, 147}, {106, 175}, {98, 10}};
 constexpr hop::Vec2 kCobwebAt[] = {{163, 439}, {370, 796}, {529, 580}};
 constexpr hop::Vec2 kWindowAt[] = {{240, 692}, {118, 692}};
@@ -33,27 +28,11 @@ constexpr hop::Vec2 kToolIconAt[] = {{1515, 82}, {1508, 43}, {1536, 29}, {1518, 
 
 constexpr hop::Vec2 kBucketDropAt{378, 54};
 constexpr hop::Vec2 kDustbinDropAt{385, 81};
-
-// The first visible sprite of the list, or nullptr.
-hop::Sprite* firstVisible(hop::Sprite* const* list, int count) {
-  for (int i = 0; i < count; ++i)
-    if (list[i]->isVisible()) return list[i];
-  return nullptr;
-}
-
-// The first piece of dirt that is not clean yet, or nullptr.
-hop::Sprite* firstDirty(hop::Sprite* const* list, int count) {
-  for (int i = 0; i < count; ++i)
-    if (list[i]->opacity() != 0) return list[i];
-  return nullptr;
-}
 }  // namespace
 
 hop::Scene* View1::createScene() { return makeScreenScene<View1>(); }
 
-bool View1::init() {
-  initLevelFrame();
-
+bool View1::createContent() {
   background = Gen.GetSprite(this, 1, "ZNV_280721_V1BG.png", {384, 512});
   for (int i = 0; i < kFloorDustCount; ++i)
     floorDust[i] = Gen.GetSprite(this, 1, numbered("ZNV_280721_V1FloorDst%d.png", i + 1), kFloorDustAt[i]);
@@ -95,6 +74,7 @@ bool View1::init() {
 
   progressBack = Gen.GetSprite(this, 0.7f, "ZNV_280721_LSPBBck.png", {424, 1700.0f + static_cast<float>(ToolPosI5)});
   progressBar = Gen.GetHorizontalProgress(progressBack, 1, "ZNV_280721_LSPBUp.png", Gen.GetCenter(progressBack));
+  progress = {progressBack, progressBar};
 
   carriedItem = Gen.GetSprite(this);
   carriedItem->setPosition(0, 0);
@@ -109,61 +89,60 @@ bool View1::init() {
   toolsInHand[1]->setAnchorPoint({0.88f, 0.11f});
   toolsInHand[2] = Gen.GetSprite(this, 1, "ZNV_280721_V1UTool3.png", frame::kParked);
   toolsInHand[3] = Gen.GetSprite(this, 1, "ZNV_280721_V1UTool4.png", frame::kParked);
+  for (int i = 0; i < kToolCount; ++i) tools.tools.push_back({.icon = toolIcons[i], .inHand = toolsInHand[i]});
 
-  bucket->run(act::seq(act::call([] { frame::playButtonSound("entry_sfx.mp3"); }),
-                       act::moveBy(0.5f, {0, 500}).ease(hop::Ease::backOut)));
+  bucket->run(kit::slideBy({.by = {0, 500}, .sound = kit::kEntrySound, .ease = hop::Ease::backOut}));
+  return true;
+}
 
-  createTopBar();
+void View1::topBarCreated() {
   rubMarker = closeMarkers[0];
   dropMarker = closeMarkers[1];
+  itemDrop = {.carried = carriedItem, .marker = rubMarker, .target = dropMarker};
+  sprayerDrag = {.carried = toolsInHand[2], .marker = rubMarker, .target = windowDust[0], .markerBox = false};
+  floorRub = rubbing(0, kFloorDustOffset, floorDust, kFloorDustCount, 0.31);
+  floorRub.onDone = [this] { finishFloorDust(); };
+  cobwebRub = rubbing(1, kCobwebOffset, cobwebs, kCobwebCount, 0.52);
+  cobwebRub.onDone = [this] { finishCobwebs(); };
+  windowRub = rubbing(3, kWindowOffset, wetWindows, kWindowCount, 0.78);
+  // The dust layer under the water fades with it but is not cleared on its own (it ends faint).
+  windowRub.onRub = [this, addProgress = windowRub.onRub](int i) {
+    addProgress(i);
+    windowDust[i]->setOpacity(std::max(0, windowDust[i]->opacity() - windowRub.perRub));
+  };
+  windowRub.onDone = [this] { finishWindows(); };
 
+  using kit::moveHint, kit::node, kit::tapHint;
+  steps = {{
+      {kBucket,
+       [this] {
+         dropMarker->setPosition(kBucketDropAt);
+         kit::setOpacity(bucketItems, kArmed);
+       },
+       moveHint(kit::firstVisible(bucketItems), node(dropMarker))},
+      {kDustbin,
+       [this] {
+         dropMarker->setPosition(kDustbinDropAt);
+         kit::setOpacity(dustbinItems, kArmed);
+       },
+       moveHint(kit::firstVisible(dustbinItems), node(dropMarker))},
+      {kFloorDust,
+       [this] {
+         toolIcons[0]->setOpacity(kArmed);
+         rubMarker->setScale(2);
+       },
+       moveHint(node(toolIcons[0]), kit::firstNotClean(floorDust))},
+      {kCobwebs, [this] { toolIcons[1]->setOpacity(kArmed); },
+       moveHint(node(toolIcons[1]), kit::firstNotClean(cobwebs))},
+      {kBringSprayer, [this] { toolIcons[2]->setOpacity(kArmed); }, moveHint(node(toolIcons[2]), node(windowDust[0]))},
+      {kTapSprayer, [this] { toolsInHand[2]->setOpacity(kArmed); }, tapHint(node(toolsInHand[2]))},
+      {kWipeWindows, [this] { toolIcons[3]->setOpacity(kArmed); },
+       moveHint(node(toolIcons[3]), kit::firstNotClean(wetWindows))},
+  }};
   taskStep = kBucket;
-  lockTouches(0.7f);
-  return true;
 }
 
 void View1::AllTouchSet() {
   LevelLayer::AllTouchSet();
-  switch (taskStep) {
-    case kBucket: {
-      dropMarker->setPosition(kBucketDropAt);
-      for (hop::Sprite* item : bucketItems) item->setOpacity(kArmed);
-      if (hop::Sprite* item = firstVisible(bucketItems, kBucketItemCount))
-        Gen.SetMoveInstruction(this, item->position(), dropMarker->position(), 0);
-      break;
-    }
-    case kDustbin: {
-      dropMarker->setPosition(kDustbinDropAt);
-      for (hop::Sprite* item : dustbinItems) item->setOpacity(kArmed);
-      if (hop::Sprite* item = firstVisible(dustbinItems, kDustbinItemCount))
-        Gen.SetMoveInstruction(this, item->position(), dropMarker->position(), 0);
-      break;
-    }
-    case kFloorDust:
-      toolIcons[0]->setOpacity(kArmed);
-      rubMarker->setScale(2);
-      if (hop::Sprite* patch = firstDirty(floorDust, kFloorDustCount))
-        Gen.SetMoveInstruction(this, toolIcons[0]->position(), patch->position(), 0);
-      break;
-    case kCobwebs:
-      toolIcons[1]->setOpacity(kArmed);
-      if (hop::Sprite* web = firstDirty(cobwebs, kCobwebCount))
-        Gen.SetMoveInstruction(this, toolIcons[1]->position(), web->position(), 0);
-      break;
-    case kBringSprayer:
-      toolIcons[2]->setOpacity(kArmed);
-      Gen.SetMoveInstruction(this, toolIcons[2]->position(), windowDust[0]->position(), 0);
-      break;
-    case kTapSprayer:
-      toolsInHand[2]->setOpacity(kArmed);
-      Gen.SetScaleInstruction(this, toolsInHand[2]->position(), 0);
-      break;
-    case kWipeWindows:
-      toolIcons[3]->setOpacity(kArmed);
-      if (hop::Sprite* window = firstDirty(wetWindows, kWindowCount))
-        Gen.SetMoveInstruction(this, toolIcons[3]->position(), window->position(), 0);
-      break;
-    default:
-      break;
-  }
+  steps.arm(this, taskStep);
 }

@@ -12,6 +12,12 @@
 // view1.cpp builds the screen and arms each step (AllTouchSet); view1_tasks.cpp has the touches,
 // the step changes and the completion.
 #include "frame/level_layer.h"
+#include "kit/drag_target.h"
+#include "kit/progress_panel.h"
+#include "kit/rubbing.h"
+#include "kit/sounds.h"
+#include "kit/step_table.h"
+#include "kit/tool_panel.h"
 
 namespace hop {
 class ParticleSystem;
@@ -25,8 +31,6 @@ class View1 final : public LevelLayer {
  public:
   static hop::Scene* createScene();
   const char* typeName() const override { return "View1"; }
-  bool init() override;
-  int successorLevel() const override { return 2; }
 
   // Clears touchLocked, arms the step in taskStep and shows its hint. Scheduled once after every
   // action; never called while a tool or item is in the hand.
@@ -48,6 +52,11 @@ class View1 final : public LevelLayer {
   static constexpr int kCobwebCount = 3;
   static constexpr int kWindowCount = 2;
   static constexpr int kToolCount = 4;
+  // Where each rubbing tool's working point sits from the touch point (the wiper's is the touch
+  // point itself).
+  static constexpr hop::Vec2 kFloorDustOffset{-119, -327};
+  static constexpr hop::Vec2 kCobwebOffset{-97, 204};
+  static constexpr hop::Vec2 kWindowOffset{0, 0};
 
   // Arrays are indexed from 0 here; item n of the pictures is entry n - 1.
   hop::Sprite* bucketItems[kBucketItemCount] = {};
@@ -82,41 +91,32 @@ class View1 final : public LevelLayer {
   int rubSoundPlaying = 0;
 
  private:
-  // One rubbing step's values: which tool, where its working point sits, what it cleans.
-  struct RubStep {
-    int step;
-    int tool;               // 0-based
-    hop::Vec2 markerOffset; // from the touch point
-    hop::Sprite** targets;
-    int count;
-    double progressPerRub;  // percent
-    bool dust;              // raises dustParticles
-  };
-  RubStep rubStep(int step);
+  bool createContent() override;
+  void topBarCreated() override;
+  float firstUnlockDelay() const override { return 0.7f; }
 
   // Touch moved, per flag.
-  void moveCarriedItem(hop::Vec2 p, bool bucketItem);
   void dropItem(bool bucketItem);
-  void rub(hop::Vec2 p, const RubStep& s);
   void finishFloorDust();
   void finishCobwebs();
   void finishWindows();
   void moveSprayer(hop::Vec2 p);
   // Touch began, the sprayer tapped.
   void spray();
-  void celebrate();
 
-  void startRubSound();
-  void stopRubSound();
-  // Adds the step's amount to the bar: double-precision sum stored back as a float.
-  void addProgress(double percent);
-  // Slides the progress bar up out of view and resets it; `comeBack` brings it down again.
-  void progressOut(bool comeBack);
   // After a finished step: the old tool's icon slides out, the next one slides in, and the next
   // step is armed 1.2 s later.
   void swapToolIcons(int oldTool, int newTool, int nextStep);
   // Where the tool in hand flies when the touch ends or its step is finished.
   hop::Vec2 toolRestPoint(int tool, bool stepFinished) const;
-  // The in-layer point of a child of the bucket or dustbin.
-  hop::Vec2 layerPointOf(const hop::Node* child) const;
+  // A rubbing step's tool, working point and pieces; `perRub` percent on the bar per rub.
+  kit::Rubbing rubbing(int tool, hop::Vec2 offset, hop::Sprite* const* pieces, int count, double perRub);
+
+  kit::LoopSound rubSound{&rubSoundId, &rubSoundPlaying};
+  kit::ProgressPanel progress;
+  kit::ToolPanel tools;
+  kit::StepTable steps;
+  kit::DragTarget itemDrop;     // the carried item's marker onto the bucket's or dustbin's opening
+  kit::DragTarget sprayerDrag;  // the sprayer's own picture onto the first window
+  kit::Rubbing floorRub, cobwebRub, windowRub;
 };

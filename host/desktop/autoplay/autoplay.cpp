@@ -9,6 +9,7 @@
 #include "hop/engine.h"
 #include "hop/node.h"
 #include "hop/scene.h"
+#include "input_sink.h"
 #include "menus/level_table.h"
 
 bool AutoplayDriver::canPlay(int level) {
@@ -80,6 +81,7 @@ void AutoplayDriver::levelFinished() {
 void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   hop::Director& d = engine.director();
   now_ = d.time();
+  input_ = &input;
   if (finished_) return;
   if (!started_) {
     started_ = true;
@@ -114,6 +116,8 @@ void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   look_.reset();
 }
 
+bool AutoplayDriver::hostCovers(hop::Vec2 p) const { return input_ && input_->hostTakesTouchAt(p); }
+
 const SceneLook& AutoplayDriver::look() const {
   if (!look_) look_.emplace(scene_);
   return *look_;
@@ -132,6 +136,12 @@ void AutoplayDriver::onScreenChanged(const std::string& name, const hop::Scene* 
   for (int n = kFirstLevel; n <= kLastLevel; ++n) {
     const char* levelName = levelScreenName(n);
     if (!levelName || name != levelName) continue;
+    // The level-complete screen opens the next level by itself when its bar is full: after the
+    // last level asked for, that one is not played.
+    if (lastFinished_ > 0 && nextTarget() == 0) {
+      finish(0, "all levels played");
+      return;
+    }
     playing_ = n;
     say("level " + std::to_string(n) + " (" + name + ") started");
     deadline_ = now_ + kLevelSeconds;

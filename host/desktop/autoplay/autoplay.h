@@ -53,6 +53,7 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   const SceneLook& look() const override;  // built when first asked for in a frame
   const hop::Node* layer() const override { return layer_; }
   Finger& finger() override { return finger_; }
+  bool hostCovers(hop::Vec2 p) const override;
   void say(const std::string& text) override;
   void rest(double seconds) override { restUntil_ = now_ + seconds; }
   int nextTarget() const override { return next_ < targets_.size() ? targets_[next_] : 0; }
@@ -79,6 +80,7 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   std::string deadlineWhat_ = "reaching the first level";
   double restUntil_ = 0;
   Finger finger_;
+  const InputSink* input_ = nullptr;  // of this frame
   HostModalCloser hostModal_;
   std::unique_ptr<ScreenPlayer> player_;  // of the running screen
   mutable std::optional<SceneLook> look_;  // of this frame

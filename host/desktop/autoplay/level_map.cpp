@@ -4,6 +4,7 @@
 
 #include "autoplay/scene_look.h"
 #include "autoplay/screen_player.h"
+#include "hop/scroll_view.h"
 
 void tapLevelButton(PlayContext& c, int level) {
   const SceneLook& look = c.look();
@@ -20,20 +21,38 @@ void tapLevelButton(PlayContext& c, int level) {
     inner.origin += hop::Vec2{30, 30};
     inner.size.width -= 60;
     inner.size.height -= 60;
-    if (inner.containsPoint(at) && SceneLook::onScreen(*button)) {
+    if (inner.containsPoint(at) && SceneLook::onScreen(*button) && !c.hostCovers(at)) {
       c.say("level " + std::to_string(level) + " chosen on " + c.screen());
       c.tap(at, 3.0);
       return;
     }
   }
-  // Not in view: drag the list towards it.
+  // Not in view, or under an ad banner: drag the list towards it (up and away from a banner at the bottom).
   const SeenNode* view = nullptr;
   for (const SeenNode& n : look.nodes())
     if (n.type == "ScrollView") view = &n;
   if (!view) return;
-  const hop::Vec2 m = clampToScreen(view->centre());
-  const bool vertical = view->box.size.height > view->box.size.width;
-  const hop::Vec2 shift = vertical ? hop::Vec2{0, at.y < m.y ? 200.0f : -200.0f}
-                                   : hop::Vec2{at.x < m.x ? 200.0f : -200.0f, 0};
+  // Which way it scrolls, as a child finds out by trying (the level map's list is wider than tall).
+  const auto* scrollView = dynamic_cast<const hop::ScrollView*>(view->node);
+  const bool vertical = scrollView ? scrollView->direction() != hop::ScrollDirection::horizontal
+                                   : view->box.size.height > view->box.size.width;
+  // A vertical list is dragged near its left edge, a horizontal one across its middle, or, where
+  // an ad banner lies under the start of that drag (a banner takes the touches that begin on it),
+  // from the first place beside it that the banner leaves free.
+  const hop::Rect& box = view->box;
+  auto shiftAt = [&](hop::Vec2 mid) {
+    return vertical ? hop::Vec2{0, at.y < mid.y ? 200.0f : -200.0f} : hop::Vec2{at.x < mid.x ? 200.0f : -200.0f, 0};
+  };
+  auto place = [&](float fx, float fy) {
+    return clampToScreen({box.minX() + box.size.width * fx, box.minY() + box.size.height * fy});
+  };
+  hop::Vec2 m = vertical ? place(0.15f, 0.5f) : place(0.5f, 0.5f);
+  const float places[][2] = {{0.15f, 0.5f}, {0.85f, 0.5f}, {0.5f, 0.85f}, {0.15f, 0.85f}, {0.85f, 0.85f},
+                             {0.5f, 0.15f}, {0.15f, 0.15f}, {0.85f, 0.15f}};
+  for (const auto& f : places) {
+    if (!c.hostCovers(m - shiftAt(m) * 0.5f)) break;
+    m = place(f[0], f[1]);
+  }
+  const hop::Vec2 shift = shiftAt(m);
   c.drag(m - shift * 0.5f, m + shift * 0.5f, 20, 1.5);
 }

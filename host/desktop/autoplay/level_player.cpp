@@ -10,7 +10,7 @@
 void LevelPlayer::play(PlayContext& c) {
   const auto* level = dynamic_cast<const LevelLayer*>(c.layer());
   if (!level) return;
-  if (pressNext(c, *level)) return;
+  if (donePlaying(*level) && pressNext(c, *level)) return;
   if (level->touchLocked) return;
   if (waitsForHint()) {
     const SeenNode* hint = c.look().first(GeneratorClass2::kHintPicture);

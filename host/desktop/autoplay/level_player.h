@@ -24,6 +24,9 @@ class LevelPlayer : public ScreenPlayer {
   virtual void playStep(PlayContext& c, const LevelLayer& level) = 0;
   // Whether the level shows its hint before every step; a level that waits without one says false.
   virtual bool waitsForHint() const { return true; }
+  // Whether the player is done with the level once its Next button shows. A level whose Next comes
+  // before the child has tried everything (dress-up) says when the player has.
+  virtual bool donePlaying(const LevelLayer&) const { return true; }
 
  private:
   // Presses Next once it has been in view for kCelebrationWatch; true while Next is in view.

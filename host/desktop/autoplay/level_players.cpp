@@ -4,11 +4,17 @@
 #include "autoplay/player_table.h"
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView2Player();
+std::unique_ptr<ScreenPlayer> makeView3Player();
+std::unique_ptr<ScreenPlayer> makeView6Player();
 
 namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
+    {"View2", makeView2Player},
+    {"View3", makeView3Player},
+    {"View6", makeView6Player},
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ class PlayContext {
   // The screen's own layer (the scene's first child), nullptr before it has one.
   virtual const hop::Node* layer() const = 0;
   virtual Finger& finger() = 0;
+  // A touch beginning at p would land on one of the host's views (an ad banner), not the game.
+  virtual bool hostCovers(hop::Vec2 p) const = 0;
 
   // One milestone line: "autoplay: 12.30 s: <text>".
   virtual void say(const std::string& text) = 0;

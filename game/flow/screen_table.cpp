@@ -1,4 +1,4 @@
-#include "menus/screen_table.h"
+#include "flow/screen_table.h"
 
 #include <string>
 

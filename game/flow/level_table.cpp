@@ -1,7 +1,11 @@
-#include "menus/level_table.h"
+#include "flow/level_table.h"
 
 #include <string>
+#include <string_view>
 
+#include "activities/bath/view2.h"
+#include "activities/bedtime/view3.h"
+#include "activities/dress_up/view6.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -14,19 +18,21 @@ struct LevelRow {
   const char* name;
   hop::Scene* (*create)();  // nullptr: not part of this build yet
   float fade;               // seconds of the fade into the level
+  int successor;            // the level Next leads to (0: none, back to the level map)
 };
 
-// One row per level; a level's file adds its factory here.
+// One row per level, one line per row: its number, class name, factory, fade and successor. A
+// level's file adds its factory (and its header above) here.
 constexpr LevelRow kLevels[] = {
-    {1, "View1", &View1::createScene, 0.0f},
-    {2, "View2", nullptr, 0.0f},
-    {3, "View3", nullptr, 0.0f},
-    {4, "View4", nullptr, 0.0f},
-    {5, "View5", nullptr, 0.0f},
-    {6, "View6", nullptr, 0.0f},
-    {7, "MiniGame1", nullptr, 0.5f},
-    {8, "MiniGame2", nullptr, 0.5f},
-    {9, "MiniGame3", nullptr, 0.5f},
+    {1, "View1", &View1::createScene, 0.0f, 2},
+    {2, "View2", &View2::createScene, 0.0f, 3},
+    {3, "View3", &View3::createScene, 0.0f, 4},
+    {4, "View4", nullptr, 0.0f, 5},
+    {5, "View5", nullptr, 0.0f, 6},
+    {6, "View6", &View6::createScene, 0.0f, 7},
+    {7, "MiniGame1", nullptr, 0.5f, 8},
+    {8, "MiniGame2", nullptr, 0.5f, 9},
+    {9, "MiniGame3", nullptr, 0.5f, 0},
 };
 
 const LevelRow* find(int level) {
@@ -49,6 +55,17 @@ hop::Scene* createLevelScene(int level) {
     return nullptr;
   }
   return row->create();
+}
+
+int levelSuccessor(int level) {
+  const LevelRow* row = find(level);
+  return row ? row->successor : 0;
+}
+
+int levelNumber(std::string_view screenName) {
+  for (const LevelRow& row : kLevels)
+    if (screenName == row.name) return row.level;
+  return 0;
 }
 
 float levelFade(int level) {

@@ -1,4 +1,4 @@
-#include "recording/ad_mode.h"
+#include "adsdk/ad_mode.h"
 
 std::optional<AdMode> parseAdMode(std::string_view text) {
   if (text == "ready") return AdMode::ready;

@@ -1,7 +1,7 @@
 #pragma once
 // What the script can do to the ad SDK, whichever host stands behind the game: change how it
 // behaves (--ads) and have it report things. Engine thread only.
-#include "recording/ad_mode.h"
+#include "adsdk/ad_mode.h"
 
 class AdControl {
  public:

@@ -1,0 +1,111 @@
+#include "adsdk/ad_sdk_host.h"
+
+#include <vector>
+
+#include "bridge/reward_callbacks.h"
+#include "hop/backend.h"
+#include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/input.h"
+#include "hop/log.h"
+#include "hop/trace.h"
+
+void runRewardCallback(AdSdk::Callback callback) {
+  switch (callback) {
+    case AdSdk::Callback::rewardLoaded: PlexoraOnRewardADLoaded(); break;
+    case AdSdk::Callback::rewardFailed: PlexoraOnRewardAdFailedToLoad(); break;
+    case AdSdk::Callback::rewardEarned: PlexoraOnUserEarnedReward(); break;
+  }
+}
+
+void AdSdkHost::callVoid(const char* javaClass, const char* method, const char* signature,
+                         std::span<const int> args) {
+  if (!sdk_.call(javaClass, method, args)) unknownMethod(javaClass, method, signature);
+  publish();
+}
+
+std::optional<std::string> AdSdkHost::callString(const char* javaClass, const char* method,
+                                                 const char* signature) {
+  std::optional<std::string> answer = sdk_.query(javaClass, method);
+  if (!answer) unknownMethod(javaClass, method, signature);
+  return answer;
+}
+
+void AdSdkHost::setAdMode(AdMode mode) {
+  sdk_.setMode(mode);
+  publish();
+}
+
+void AdSdkHost::reportReward(Reward event) {
+  switch (event) {
+    case Reward::loaded: sdk_.report(AdSdk::Callback::rewardLoaded); break;
+    case Reward::failed: sdk_.report(AdSdk::Callback::rewardFailed); break;
+    case Reward::earned: sdk_.report(AdSdk::Callback::rewardEarned); break;
+  }
+}
+
+void AdSdkHost::refreshLayout() {
+  if (!engine_) return;
+  AdLayout layout;
+  layout.design = engine_->director().designResolution();
+  layout.window = engine_->backend().windowPixelSize();
+  if (layout.design.width <= 0 || layout.design.height <= 0) layout.design = AdLayout{}.design;
+  sdk_.setLayout(layout);
+}
+
+void AdSdkHost::touchBegan(hop::Vec2 p) {
+  refreshLayout();
+  sdk_.press(p);
+  publish();
+}
+
+void AdSdkHost::back() {
+  sdk_.back();
+  publish();
+}
+
+void AdSdkHost::advanceTo(double now, bool publishLater) {
+  refreshLayout();
+  sdk_.advanceTo(now);
+  if (!publishLater) publish();
+  for (AdSdk::Callback c : sdk_.takeCallbacks()) deliver(c);
+}
+
+void AdSdkHost::publish() {
+  using Kind = AdSdk::Event::Kind;
+  for (const AdSdk::Event& e : sdk_.takeEvents()) {
+    const char* ad = AdSdk::nameOf(e.ad);
+    if (e.kind == Kind::note) {
+      hop::log(hop::LogLevel::info, "host: " + e.text);
+      continue;
+    }
+    bool opened = false;
+    if (e.kind == Kind::openUrl && engine_) opened = engine_->backend().openURL(e.text);
+    // A finger that was on the game is now on the ad: the game sees its touch cancelled.
+    if (e.kind == Kind::show && engine_)
+      if (const hop::Touch* t = engine_->input().touch(0)) engine_->input().touchCancelled(t->location(), 0);
+    if (!engine_ || !engine_->trace().enabled()) continue;
+    std::vector<hop::TraceField> f;
+    switch (e.kind) {
+      case Kind::show: {
+        f = {{"op", "show"}, {"ad", ad}};
+        const hop::Rect r = sdk_.layout().closeButton();
+        f.push_back({"close", std::vector<double>{r.minX(), r.minY(), r.size.width, r.size.height}});
+        if (e.ad == AdSdk::Modal::interstitial || e.ad == AdSdk::Modal::appOpen)
+          f.push_back({"closeAfter", AdSdk::kCloseAfterSeconds});
+        break;
+      }
+      case Kind::closeShown: f = {{"op", "close-shown"}, {"ad", ad}}; break;
+      case Kind::reward: f = {{"op", "reward"}, {"ad", ad}}; break;
+      case Kind::close:
+        f = {{"op", "close"}, {"ad", ad}, {"byUser", e.byUser}};
+        if (e.ad == AdSdk::Modal::rewardVideo) f.push_back({"watched", e.watched});
+        break;
+      case Kind::message: f = {{"op", "message"}, {"text", e.text}}; break;
+      case Kind::click: f = {{"op", "click"}, {"ad", e.text}}; break;
+      case Kind::openUrl: f = {{"op", "open-url"}, {"url", e.text}, {"opened", opened}}; break;
+      case Kind::note: break;
+    }
+    engine_->trace().write("host", f);
+  }
+}
