@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "activities/bath/view2.h"
 #include "activities/dress_up/view6.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
@@ -24,7 +25,7 @@ struct LevelRow {
 // level's file adds its factory (and its header above) here.
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f, 2},
-    {2, "View2", nullptr, 0.0f, 3},
+    {2, "View2", &View2::createScene, 0.0f, 3},
     {3, "View3", nullptr, 0.0f, 4},
     {4, "View4", nullptr, 0.0f, 5},
     {5, "View5", nullptr, 0.0f, 6},

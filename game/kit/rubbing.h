@@ -30,8 +30,9 @@ struct Rubbing {
   std::vector<hop::Sprite*> targets{};
   int needs = 10;                 // a rub needs at least this much dirt; this much or less is clean
   int perRub = 4;                 // dirt a rub takes
-  // Optional: whether piece i can be rubbed, and whether it is finished after a rub (instead of
-  // the opacity rules above; then the piece's opacity is left alone).
+  // Optional rules for levels whose dirt is not the piece's opacity (foam levels, water drops):
+  // `canRub` replaces "at least `needs`"; `finished` replaces taking `perRub` and the check after
+  // it, and then the piece's opacity is left alone (onRub changes what the level counts).
   std::function<bool(int)> canRub{};
   std::function<bool(int)> finished{};
   // Piece i is being rubbed (called before it loses its dirt).

@@ -43,8 +43,8 @@ void ToolPanel::slideOut(int oldTool, const IconSwap& swap, std::function<void()
 
 void ToolPanel::swapIcons(int oldTool, int newTool, const IconSwap& swap) const {
   slideOut(oldTool, swap);
-  (*this)[newTool].icon->run(
-      slideBy({.by = {-swap.out.x, -swap.out.y}, .seconds = swap.seconds, .delay = swap.inDelay, .sound = kEntrySound}));
+  const hop::Vec2 in{-swap.out.x, -swap.out.y};
+  (*this)[newTool].icon->run(slideBy({.by = in, .seconds = swap.seconds, .delay = swap.inDelay, .sound = kEntrySound}));
 }
 
 }  // namespace kit

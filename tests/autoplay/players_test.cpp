@@ -1,4 +1,4 @@
-// The driver with its players on the game itself: level 1 played from its start to the
+// The driver with its players on the game itself: each level played from its start to the
 // level-complete screen in every layout the game runs in, and the lists of levels it accepts.
 #include <gtest/gtest.h>
 
@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "activities/bath/view2.h"
 #include "activities/room_cleaning/view1.h"
 #include "autoplay/autoplay.h"
+#include "flow/level_table.h"
 #include "game_harness.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -34,37 +36,50 @@ std::string readAll(std::FILE* f) {
 
 }  // namespace
 
-TEST(LevelPlayers, LevelOneIsPlayedToItsNextInEveryLayout) {
+TEST(LevelPlayers, EachLevelIsPlayedToItsNextInEveryLayout) {
   struct Layout {
     hop::Platform platform;
     hop::Size window;
   };
-  for (const Layout& l : {Layout{hop::Platform::android, {540, 960}}, Layout{hop::Platform::android, {720, 1600}},
-                          Layout{hop::Platform::linux, {768, 1024}}, Layout{hop::Platform::linux, {1024, 768}}}) {
-    HarnessOptions options;
-    options.platform = l.platform;
-    options.window = l.window;
-    GameHarness game(options);
-    game.frames(1);
-    game.director().replaceScene(View1::createScene());
-    game.frames(1);
-
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    AutoplayDriver driver({1}, out);
-    HarnessInput input(game);
-    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
-      driver.frame(game.engine(), input);
+  struct Level {
+    int number;
+    hop::Scene* (*create)();
+  };
+  for (const Level& level : {Level{1, &View1::createScene}, Level{2, &View2::createScene}})
+    for (const Layout& l : {Layout{hop::Platform::android, {540, 960}}, Layout{hop::Platform::android, {720, 1600}},
+                            Layout{hop::Platform::linux, {768, 1024}}, Layout{hop::Platform::linux, {1024, 768}}}) {
+      HarnessOptions options;
+      options.platform = l.platform;
+      options.window = l.window;
+      GameHarness game(options);
       game.frames(1);
+      game.director().replaceScene(level.create());
+      game.frames(1);
+
+      std::FILE* out = std::tmpfile();
+      ASSERT_NE(out, nullptr);
+      AutoplayDriver driver({level.number}, out);
+      HarnessInput input(game);
+      for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
+        driver.frame(game.engine(), input);
+        game.frames(1);
+      }
+      const std::string said = readAll(out);
+      std::fclose(out);
+      const std::string where = "level " + std::to_string(level.number) + ", " + std::to_string(l.window.width) +
+                                "x" + std::to_string(l.window.height);
+      EXPECT_NE(said.find("level " + std::to_string(level.number) + " (View" + std::to_string(level.number) +
+                          "): complete, Next pressed"),
+                std::string::npos)
+          << where << "\n" << said;
+      // The run ends on the level-complete screen, or on the level it opens by itself when its bar
+      // is full, if that one is built.
+      const std::string after = game.runningScreenName();
+      const char* following = levelScreenName(level.number + 1);
+      EXPECT_TRUE(after == "LoadingScreen_Complete" || (following && after == following)) << where << ": " << after;
+      EXPECT_TRUE(driver.finished()) << where;
+      EXPECT_EQ(driver.exitCode(), 0) << where;
     }
-    const std::string said = readAll(out);
-    std::fclose(out);
-    const std::string where = std::to_string(l.window.width) + "x" + std::to_string(l.window.height);
-    EXPECT_NE(said.find("level 1 (View1): complete, Next pressed"), std::string::npos) << where << "\n" << said;
-    EXPECT_EQ(game.runningScreenName(), "LoadingScreen_Complete") << where;
-    EXPECT_TRUE(driver.finished()) << where;
-    EXPECT_EQ(driver.exitCode(), 0) << where;
-  }
 }
 
 TEST(LevelPlayers, LevelListsAreReadAsWrittenAndWrongOnesAreRefused) {

@@ -49,12 +49,15 @@ TEST(Autoplay, PlaysFromLaunchThroughLevelOneToTheFullBarOfTheLevelCompleteScree
     at = found;
   }
 
-  // The screens, in order; Next replaces the level through a 0.5 s fade.
+  // The screens, in order; Next replaces the level through a 0.5 s fade, and the full bar opens
+  // level 2, where the run ends.
   std::vector<std::string> screens;
   for (const json& l : run.trace("scene")) screens.push_back(l.value("screen", ""));
   EXPECT_EQ(screens, (std::vector<std::string>{"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
-                                               "View1", "LoadingScreen_Complete"}));
-  EXPECT_DOUBLE_EQ(run.trace("scene").back().value("fade", 0.0), 0.5);
+                                               "View1", "LoadingScreen_Complete", "View2"}));
+  const auto scenes = run.trace("scene");
+  ASSERT_GE(scenes.size(), 2u);
+  EXPECT_DOUBLE_EQ(scenes[scenes.size() - 2].value("fade", 0.0), 0.5);
 
   const double levelStart = sceneTime(run, "View1");
   const double levelEnd = sceneTime(run, "LoadingScreen_Complete");
@@ -93,6 +96,40 @@ TEST(Autoplay, PlaysFromLaunchThroughLevelOneToTheFullBarOfTheLevelCompleteScree
     if (l.value("op", "") == "set" && l.value("key", "").rfind("LevelPlay", 0) == 0)
       counters[l.value("key", "")] = l.value("value", 0);
   EXPECT_EQ(counters, (std::map<std::string, int>{{"LevelPlay1", 1}, {"LevelPlay2", 1}}));
+}
+
+TEST(Autoplay, PlaysTheBathFromLaunchToItsNext) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "2", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const size_t started = run.out.find("level 2 (View2) started");
+  ASSERT_NE(started, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 2 (View2): complete, Next pressed", started), std::string::npos) << run.out;
+
+  const double levelStart = sceneTime(run, "View2");
+  const double levelEnd = sceneTime(run, "LoadingScreen_Complete");
+  ASSERT_GT(levelStart, 0);
+  ASSERT_GT(levelEnd, levelStart);
+
+  // Cream six times, two showers turned on and off, the bar in and out for each rubbing step, the
+  // bunny's jump and one celebration; Next led on to level 3.
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V2TubeCreamSFX.mp3"), 6);
+  EXPECT_EQ(count("ZNV_280721_V2ShowerSFX.mp3"), 2);
+  EXPECT_GE(count("ZNV_280721_V2SoapSFX.mp3"), 2);
+  EXPECT_GE(count("ZNV_280721_V1_Towelrub.mp3"), 2);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int jumps = 0;
+  for (const json& l : run.trace("anim")) jumps += l.value("name", "") == "Jump_bath";
+  EXPECT_EQ(jumps, 1);
+  int bursts = 0;
+  for (const json& l : run.trace("particles"))
+    bursts += l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist";
+  EXPECT_EQ(bursts, 1);
+  int level3Counted = 0;
+  for (const json& l : run.trace("store")) level3Counted += l.value("key", "") == "LevelPlay3" && l.value("op", "") == "set";
+  EXPECT_EQ(level3Counted, 1);
 }
 
 TEST(Autoplay, LevelsThatAreNotBuiltAreSkippedAndBadListsAreRefused) {

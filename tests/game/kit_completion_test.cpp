@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/button_rule.h"
+#include "frame/level_layer.h"
+#include "frame/make_scene.h"
 #include "hop/particle_system.h"
 #include "kit/completion.h"
 #include "kit_stage.h"
@@ -68,4 +70,39 @@ TEST(KitCompletion, NextWaitsParkedThenComesArmedAndKeepsPulsing) {
   }
   EXPECT_NEAR(smallest, 0.7f, 0.02f);
   EXPECT_EQ(next->numberOfRunningActions(), 1);  // still pulsing
+}
+
+namespace {
+class FinishedLevel final : public LevelLayer {
+ public:
+  const char* typeName() const override { return "FinishedLevel"; }
+  bool onTouchBegan(hop::Touch& touch) override {
+    handleTopBarTouch(touchPoint(touch));
+    return true;
+  }
+
+ protected:
+  bool createContent() override {
+    background = Gen.GetSprite(this, 1, "ZNV_280721_V1BG.png", {384, 512});
+    return true;
+  }
+  float firstUnlockDelay() const override { return 0; }
+};
+}  // namespace
+
+TEST(KitCompletion, AFinishedLevelCelebratesOnItsLayerAndBringsItsNextButton) {
+  KitStage s;
+  s.game.director().replaceScene(makeScreenScene<FinishedLevel>());
+  s.game.frames(1);
+  auto* level = s.game.runningScreen<FinishedLevel>();
+  ASSERT_NE(level, nullptr);
+  kit::finishLevel(*level, 1.0f, 1.5f);
+  s.game.advance(1.05);
+  EXPECT_NE(burst(level), nullptr);
+  EXPECT_EQ(level->nextButton->position(), frame::kParked);
+  s.game.advance(0.5);
+  EXPECT_EQ(level->nextButton->position(), kit::nextButtonPlace());
+  // Next is armed now: pressing it leads on.
+  s.game.tapNode(level->nextButton);
+  EXPECT_EQ(level->nextButton->opacity(), frame::kPressed);
 }

@@ -77,7 +77,8 @@ TEST(KitMotion, AChildsPointInTheLayerAccountsForItsParentsPlaceAndScale) {
   KitStage s;
   hop::Sprite* bucket = s.sprite({372, 8}, "ZNV_280721_V1BucketBck.png");
   hop::Sprite* content = Gen.GetSprite(bucket, 1, "ZNV_280721_V1BucketInObj1.png", {101, 169});
-  const hop::Vec2 origin = bucket->position() - hop::Vec2{bucket->contentSize().width / 2, bucket->contentSize().height / 2};
+  const hop::Size size = bucket->contentSize();
+  const hop::Vec2 origin = bucket->position() - hop::Vec2{size.width / 2, size.height / 2};
   const hop::Vec2 at = kit::pointInLayer(s.layer, content);
   EXPECT_NEAR(at.x, origin.x + 101, 0.01);
   EXPECT_NEAR(at.y, origin.y + 169, 0.01);

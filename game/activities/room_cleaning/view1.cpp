@@ -91,7 +91,7 @@ bool View1::createContent() {
   toolsInHand[3] = Gen.GetSprite(this, 1, "ZNV_280721_V1UTool4.png", frame::kParked);
   for (int i = 0; i < kToolCount; ++i) tools.tools.push_back({.icon = toolIcons[i], .inHand = toolsInHand[i]});
 
-  bucket->run(act::seq(kit::gatedSound(kit::kEntrySound), act::moveBy(0.5f, {0, 500}).ease(hop::Ease::backOut)));
+  bucket->run(kit::slideBy({.by = {0, 500}, .sound = kit::kEntrySound, .ease = hop::Ease::backOut}));
   return true;
 }
 

@@ -11,7 +11,7 @@
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
-using kit::gatedSound, kit::kEntrySound, kit::kExitSound;
+using kit::kEntrySound, kit::kExitSound;
 
 namespace {
 constexpr const char* kRubSound = "ZNV_280721_V1_Towelrub.mp3";
@@ -162,7 +162,7 @@ void View1::dropItem(bool bucketItem) {
             return;
           }
           doneCount = 0;
-          bucket->run(act::seq(gatedSound(kExitSound), act::moveBy(0.5f, {0, -500}).ease(hop::Ease::backIn)));
+          bucket->run(kit::slideBy({.by = {0, -500}, .sound = kExitSound, .ease = hop::Ease::backIn}));
           dustbin->run(kit::slideBy({.by = {0, 500}, .delay = 0.3f, .sound = kEntrySound, .ease = hop::Ease::backOut}));
           taskStep = kDustbin;
           scheduleAllTouchSet(1.0f);
@@ -175,9 +175,10 @@ void View1::dropItem(bool bucketItem) {
           return;
         }
         doneCount = 0;
-        dustbin->run(act::seq(gatedSound(kExitSound), act::moveBy(0.5f, {0, -500}).ease(hop::Ease::backIn)));
+        dustbin->run(kit::slideBy({.by = {0, -500}, .sound = kExitSound, .ease = hop::Ease::backIn}));
         progress.slideIn();
-        toolIcons[0]->run(kit::slideBy({.by = {-900, 0}, .delay = 0.3f, .sound = kEntrySound, .ease = hop::Ease::backIn}));
+        toolIcons[0]->run(
+            kit::slideBy({.by = {-900, 0}, .delay = 0.3f, .sound = kEntrySound, .ease = hop::Ease::backIn}));
         taskStep = kFloorDust;
         scheduleAllTouchSet(1.0f);
       })));
@@ -211,7 +212,8 @@ void View1::finishCobwebs() {
   toolActive[1] = false;
   rubSound.stop();
   doneCount = 0;
-  toolsInHand[1]->run(kit::flyBackAndPark(toolRestPoint(1, true), 0.5f, [this] { swapToolIcons(1, 2, kBringSprayer); }));
+  toolsInHand[1]->run(
+      kit::flyBackAndPark(toolRestPoint(1, true), 0.5f, [this] { swapToolIcons(1, 2, kBringSprayer); }));
 }
 
 void View1::finishWindows() {

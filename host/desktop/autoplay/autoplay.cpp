@@ -136,7 +136,8 @@ void AutoplayDriver::onScreenChanged(const std::string& name, const hop::Scene* 
   for (int n = kFirstLevel; n <= kLastLevel; ++n) {
     const char* levelName = levelScreenName(n);
     if (!levelName || name != levelName) continue;
-    // Every chosen level is played and the flow has led on into another one by itself.
+    // The level-complete screen opens the next level by itself when its bar is full: after the
+    // last level asked for, that one is not played.
     if (lastFinished_ > 0 && nextTarget() == 0) {
       finish(0, "all levels played");
       return;

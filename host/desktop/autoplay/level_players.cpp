@@ -4,6 +4,7 @@
 #include "autoplay/player_table.h"
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
+std::unique_ptr<ScreenPlayer> makeView2Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
+    {"View2", makeView2Player},
     {"View6", makeView6Player},
     {"MiniGame1", makeMiniGame1Player},
 };
