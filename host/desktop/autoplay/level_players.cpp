@@ -7,6 +7,7 @@ std::unique_ptr<ScreenPlayer> makeView1Player();
 std::unique_ptr<ScreenPlayer> makeView2Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
+std::unique_ptr<ScreenPlayer> makeMiniGame2Player();
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr PlayerRow kLevelPlayers[] = {
     {"View2", makeView2Player},
     {"View6", makeView6Player},
     {"MiniGame1", makeMiniGame1Player},
+    {"MiniGame2", makeMiniGame2Player},
 };
 
 }  // namespace
