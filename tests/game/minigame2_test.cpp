@@ -450,3 +450,20 @@ TEST(MiniGame2, TopBarLevelAndGameButtonsActOnlyWhileTheFailPopupIsClosedAndTheB
   EXPECT_EQ(t.game.trace("scene").size(), before);
   EXPECT_EQ(t.view->levelButton->opacity(), 255);
 }
+
+TEST(MiniGame2, TheBackKeyStillWorksAfterAFallRightAfterTheExitPopupWasClosed) {
+  Track t;
+  t.startQuietly();
+  t.game.back();
+  t.game.frames(1);
+  t.game.director().popScene();
+  t.game.frames(1);
+  ASSERT_TRUE(t.view->backKeyGuard);
+  t.fallIntoAHole();
+  EXPECT_FALSE(t.view->backKeyGuard);
+  const auto before = t.game.trace("scene").size();
+  t.game.back();
+  t.game.frames(1);
+  EXPECT_EQ(t.game.trace("scene").size(), before + 1);
+  EXPECT_EQ(t.game.trace("scene").back().value("screen", ""), "Ad_Popup");
+}

@@ -25,7 +25,6 @@ constexpr hop::Vec2 kBigHoleLipAt[MiniGame2::kLanes] = {{111, -62}, {380, -121},
 // The countdown shows "3", "2", "1", then "GO!".
 constexpr int kCountdownOrder[4] = {3, 2, 1, 4};
 constexpr float kTrackFrameSeconds = 0.13f;
-constexpr int kTrackAnimationTag = 81;
 }  // namespace
 
 hop::Scene* MiniGame2::createScene() { return makeScreenScene<MiniGame2>(); }

@@ -57,6 +57,9 @@ class MiniGame2 final : public MiniGameLayer {
   static constexpr float kRearmSeconds = 0.21f;
   static constexpr const char* kCarrotPicture = "ZNV_280721_Mini2Carrot.png";
   static constexpr const char* kHolePicture = "ZNV_280721_Mini2Hall1.png";
+  // The track's own actions: its frames, and its way back to the ready state after a lane change.
+  static constexpr int kTrackAnimationTag = 81;
+  static constexpr int kRearmTag = 80;
   static constexpr const char* kCarrotCreateKey = "CarrotCreate";
   static constexpr const char* kHallCreateKey = "HallCreate";
 

@@ -16,7 +16,6 @@ namespace act = hop::act;
 namespace {
 constexpr const char* kPickSound = "EventCompleteSFX9.mp3";
 constexpr const char* kFlyingCarrot = "ZNV_280721_Mini1TCarrot.png";
-constexpr int kRearmTag = 80;  // the track back to the ready state after a lane change
 constexpr float kLaneChangeSeconds = 0.2f;
 constexpr float kFlySeconds = 0.5f;
 constexpr int kFlyingZOrder = 5;  // over the track and the runner, under the dimmer
@@ -108,7 +107,11 @@ void MiniGame2::collect(hop::Sprite* carrot) {
 void MiniGame2::fall(hop::Sprite* hole) {
   running = false;
   character->stopAllActions();
-  background->stopAllActions();
+  // The track stops running and is not made ready again. (Only its own actions: the back key's
+  // guard is cleared by an action on the track too, and stopping that would leave the back key
+  // dead for the rest of the screen.)
+  background->stopActionByTag(kTrackAnimationTag);
+  background->stopActionByTag(kRearmTag);
   background->setOpacity(kOver);
   unschedule(kCarrotCreateKey);
   unschedule(kHallCreateKey);
