@@ -24,7 +24,7 @@ struct Track {
   static constexpr hop::Vec2 kSwipeFrom{384, 600};
   static constexpr double kPlayStarts = MiniGame2::kCountdownSeconds;
 
-  explicit Track(int music = 1) {
+  explicit Track(int music = 1, HarnessOptions options = {}) : game(options) {
     game.frames(1);
     MUSIC = music;
     game.director().replaceScene(MiniGame2::createScene());
@@ -136,6 +136,17 @@ TEST(MiniGame2, BuildsTheTrackWithTheRunnerInTheMiddleLaneAndOnlyASilentFailPopu
   EXPECT_EQ(v->hint->picture(), "ZNV_280721_Mini2Hint.png");
   EXPECT_EQ(v->hint->scale(), 0);
   EXPECT_EQ(v->nextButton->position(), (hop::Vec2{100000, 100000}));
+  EXPECT_EQ(v->background->position(), (hop::Vec2{384, 512}));
+}
+
+TEST(MiniGame2, ALandscapeScreenCentresTheBackgroundOnItsOwnMiddle) {
+  HarnessOptions options;
+  options.platform = hop::Platform::linux;
+  options.window = {1024, 768};
+  Track t(1, options);
+  EXPECT_EQ(t.view->background->position(), (hop::Vec2{512, 384}));
+  EXPECT_EQ(t.view->backPicture->position(), (hop::Vec2{512, 384}));
+  EXPECT_EQ(t.view->character->position(), (hop::Vec2{377, 9}));
 }
 
 TEST(MiniGame2, TheCountdownShowsThreeTwoOneGoThenTheRunStartsAndTouchesUnlockHalfASecondLater) {

@@ -32,8 +32,11 @@ hop::Scene* MiniGame2::createScene() { return makeScreenScene<MiniGame2>(); }
 bool MiniGame2::createContent() {
   carrotCount = 0;
 
-  backPicture = Gen.GetSprite(this, 1, "ZNV_280721_mini2BGBck.png", kCentre);
-  background = Gen.GetSprite(this, 1, "ZNV_280721_Mini2BGAni1.png", kCentre);
+  // The lanes and the rest are laid out for the portrait screen; a landscape one only centres the
+  // pictures behind them on its own middle.
+  const hop::Vec2 centre = visibleSize.width > visibleSize.height ? hop::Vec2{512, 384} : kCentre;
+  backPicture = Gen.GetSprite(this, 1, "ZNV_280721_mini2BGBck.png", centre);
+  background = Gen.GetSprite(this, 1, "ZNV_280721_Mini2BGAni1.png", centre);
 
   for (int k = 0; k < kLanes; ++k) {
     bigHoles[k].hole = Gen.GetSprite(this, 1, kHolePicture, kBigHoleAt[k], 2);
