@@ -66,6 +66,45 @@ void panel(cairo_t* cr, const Entry& e, const Member& m, int w, int h, bool fram
   }
 }
 
+// A row of three stars, `stars=N` of them gold and the rest empty: a title a child reads without
+// words (three gold ones: well done; none: try again).
+void starRow(cairo_t* cr, const Entry& e, int w, int h) {
+  const int gold = std::clamp(std::stoi(e.get("stars", "3")), 0, 3);
+  const double r = std::min(w / 7.0, h / 2.0 - 4);
+  for (int i = 0; i < 3; ++i) {
+    const double cx = w / 2.0 + (i - 1) * r * 2.3;
+    const double cy = h / 2.0 + (i == 1 ? -r * 0.15 : r * 0.1);
+    starPath(cr, cx, cy, i == 1 ? r * 1.1 : r * 0.95, r * 0.45, 5);
+    if (i < gold) {
+      fillShaded(cr, hex("#ffd23f"), 4);
+    } else {
+      fillFlat(cr, hex("#c9c2b0"), 4);
+    }
+  }
+}
+
+// A plate with a picture at its left end instead of a word: `icon=target` (rings) or any shape.
+void iconPanel(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
+  RGBA c = hex(e.item("color", m.index, m.number, "#ffffff"));
+  roundRect(cr, 2, 2, w - 4, h - 4, std::min(w, h) * 0.3);
+  fillShaded(cr, c, 3);
+  const std::string icon = e.get("icon");
+  const double s = h * 0.8;
+  if (icon == "target") {
+    const char* rings[] = {"#e5484d", "#ffffff", "#e5484d", "#ffffff"};
+    for (int i = 0; i < 4; ++i) {
+      ellipse(cr, h * 0.6, h / 2.0, s / 2 * (1 - i * 0.22), s / 2 * (1 - i * 0.22));
+      fillFlat(cr, hex(rings[i]), i == 0 ? 2 : 0.5);
+    }
+  } else {
+    cairo_save(cr);
+    cairo_translate(cr, h * 0.6 - s / 2, h / 2.0 - s / 2);
+    if (!paintShape(cr, icon, s, s, hex(e.get("iconcolor", "#ff8c1a")), "", 1))
+      throw std::runtime_error("unknown shape '" + icon + "'");
+    cairo_restore(cr);
+  }
+}
+
 void levelButton(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
   static const char* const icons[] = {"broom", "duck", "moon", "food", "thermometer", "dress", "stone", "carrot", "carrot"};
   static const char* const colors[] = {"#ff8a65", "#4fc3f7", "#7e57c2", "#aed581", "#ef5350", "#f06292", "#4db6ac", "#ffb74d", "#9ccc65"};
@@ -335,6 +374,10 @@ void paintBody(cairo_t* cr, const Entry& e, const Member& m, int w, int h) {
     panel(cr, e, m, w, h, false);
   } else if (draw == "frame_panel") {
     panel(cr, e, m, w, h, true);
+  } else if (draw == "stars") {
+    starRow(cr, e, w, h);
+  } else if (draw == "icon_panel") {
+    iconPanel(cr, e, m, w, h);
   } else if (draw == "bar") {
     RGBA c = hex(e.get("color", "#7ed957"));
     roundRect(cr, 1, 1, w - 2, h - 2, h / 2.0);
