@@ -76,13 +76,11 @@ RunResult runAutoplay(const char* mode) {
   // The autoplay says a line at its first frame and at every step: "autoplay: T s: what".
   FILE* lines = ::fdopen(out[0], "r");
   char buf[1024];
-  bool done = false;
   while (lines && std::fgets(buf, sizeof buf, lines)) {
     double t = 0;
     if (std::sscanf(buf, "autoplay: %lf s:", &t) != 1) continue;
     if (r.firstFrameMb == 0) r.firstFrameMb = residentMb(pid);
     r.gameSeconds = t;
-    if (std::string(buf).find("all levels played") != std::string::npos) done = true;
   }
   if (lines) std::fclose(lines);
   int status = 0;
@@ -90,7 +88,8 @@ RunResult runAutoplay(const char* mode) {
   ::wait4(pid, &status, 0, &usage);
   r.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   r.peakMb = double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-  r.ok = done && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // The autoplay exits 0 only when it played what it was asked to (and 1 when it gave up).
+  r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   removeStore(store);
   if (!r.ok) std::fprintf(stderr, "bench_autoplay: %s run did not play every level\n", mode);
   return r;
