@@ -108,9 +108,11 @@ void AdSdkHost::publish() {
         opened = engine_->backend().openURL(e.text);
       lastOpened_ = opened;
     }
+    // The finger that opened the gate (on the video button) ends on the game as it would without
+    // the gate; only the touches after it are the gate's.
     const bool gateShown = e.kind == Kind::gate && e.gateOutcome == ParentGate::Outcome::none;
     // A finger that was on the game is now on the ad: the game sees its touch cancelled.
-    if ((e.kind == Kind::show || gateShown) && engine_)
+    if (e.kind == Kind::show && engine_)
       if (const hop::Touch* t = engine_->input().touch(0)) engine_->input().touchCancelled(t->location(), 0);
     if (!engine_ || !engine_->trace().enabled()) continue;
     std::vector<hop::TraceField> f;
