@@ -4,12 +4,16 @@
 #include <string_view>
 
 #include "activities/bath/view2.h"
+#include "activities/bedtime/view3.h"
+#include "activities/doctor/view5.h"
 #include "activities/dress_up/view6.h"
+#include "activities/feeding/view4.h"
 #include "activities/room_cleaning/view1.h"
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/scene.h"
+#include "minigames/bush_tap/mini_game3.h"
 #include "minigames/lane_runner/mini_game2.h"
 #include "minigames/stone_hop/mini_game1.h"
 
@@ -27,13 +31,13 @@ struct LevelRow {
 constexpr LevelRow kLevels[] = {
     {1, "View1", &View1::createScene, 0.0f, 2},
     {2, "View2", &View2::createScene, 0.0f, 3},
-    {3, "View3", nullptr, 0.0f, 4},
-    {4, "View4", nullptr, 0.0f, 5},
-    {5, "View5", nullptr, 0.0f, 6},
+    {3, "View3", &View3::createScene, 0.0f, 4},
+    {4, "View4", &View4::createScene, 0.0f, 5},
+    {5, "View5", &View5::createScene, 0.0f, 6},
     {6, "View6", &View6::createScene, 0.0f, 7},
     {7, "MiniGame1", &MiniGame1::createScene, 0.5f, 8},
     {8, "MiniGame2", &MiniGame2::createScene, 0.5f, 9},
-    {9, "MiniGame3", nullptr, 0.5f, 0},
+    {9, "MiniGame3", &MiniGame3::createScene, 0.5f, 0},
 };
 
 const LevelRow* find(int level) {

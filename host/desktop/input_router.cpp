@@ -14,6 +14,14 @@ bool InputRouter::hostTakesTouchAt(hop::Vec2 p) const {
   return hostTouch_ || (host_ && host_->touchTarget(p));
 }
 
+std::optional<hop::Rect> InputRouter::hostCloseButton() const {
+  if (!host_ || !host_->modal()) return std::nullopt;
+  const AdSdk& sdk = host_->sdk();
+  if (sdk.modal() == AdSdk::Modal::rating) return sdk.layout().laterButton();
+  if (!sdk.closeShown()) return std::nullopt;
+  return sdk.layout().closeButton();
+}
+
 void InputRouter::traceHost(const char* op, hop::Vec2 p) {
   hop::Trace& tr = engine_.trace();
   if (!tr.enabled()) return;

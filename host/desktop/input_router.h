@@ -25,6 +25,7 @@ class InputRouter final : public InputSink {
   bool hostTakesInput() const override;
   // A touch beginning at p would be the host's.
   bool hostTakesTouchAt(hop::Vec2 p) const override;
+  std::optional<hop::Rect> hostCloseButton() const override;
   // The host's ads, or null.
   const AdSdkHost* host() const { return host_; }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Where injected input goes: the script player and the autoplay player touch the screen through
 // this, so that input meets the host's ad overlays first, exactly as a finger would.
+#include <optional>
+
 #include "hop/math.h"
 
 class InputSink {
@@ -16,4 +18,7 @@ class InputSink {
   virtual bool hostTakesInput() const { return false; }
   // A touch beginning at p would be the host's (a banner lies there, or a full-window ad shows).
   virtual bool hostTakesTouchAt(hop::Vec2 p) const { return hostTakesInput(); }
+  // What closes the host's ad or dialog, once a player can see it (a full-window ad's close
+  // button, the rating dialog's Later), in design points; nullopt while there is none.
+  virtual std::optional<hop::Rect> hostCloseButton() const { return std::nullopt; }
 };

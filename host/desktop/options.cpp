@@ -74,6 +74,7 @@ const char* usageText() {
          "  --screenshots DIR       a PNG at every new screen and every level completion\n"
          "  --seconds N             stop after N seconds of game time\n"
          "  --stats                 show the frame statistics\n"
+         "  --hitboxes              outline the hidden hit areas (markers, targets) over the game\n"
          "  --autoplay [LEVELS]     a built-in player plays the levels (default 1-9)\n"
          "  --help                  this text\n";
 }
@@ -110,6 +111,8 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       o.modalAds = true;
     } else if (a == "--stats") {
       o.stats = true;
+    } else if (a == "--hitboxes") {
+      o.hitboxes = true;
     } else if (a == "--seed") {
       if (!value(v)) return r;
       long long n = 0;
@@ -184,6 +187,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   o.mode = headless ? RunMode::headless : offscreen ? RunMode::offscreen : RunMode::window;
   if (headless && !o.screenshotsDir.empty()) {
     r.error = "--screenshots needs pixels: use --offscreen or a window, not --headless";
+    return r;
+  }
+  if (headless && o.hitboxes) {
+    r.error = "--hitboxes needs pixels: use --offscreen or a window, not --headless";
     return r;
   }
   return r;

@@ -29,6 +29,7 @@ struct Options {
   std::string scriptPath;
   std::string screenshotsDir;
   bool stats = false;
+  bool hitboxes = false;  // outline the hit areas over every frame
   bool autoplay = false;
   std::string autoplayLevels;  // empty: all of them
   bool help = false;

@@ -11,10 +11,12 @@
 #include "app/app_delegate.h"
 #include "autoplay_hook.h"
 #include "desktop_host.h"
+#include "hitbox_overlay.h"
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/log.h"
 #include "hop/null_backend.h"
+#include "hop/scene.h"
 #include "hop/sdl_backend.h"
 #include "hop/trace.h"
 #include "input_router.h"
@@ -192,7 +194,14 @@ std::string Run::start() {
     DesktopHost* host = desktop.get();
     InputRouter* r = router.get();
     SDL_Window* window = sdl->sdlWindow();
-    overlay->setDrawHook([host](hop::DrawContext& dc) { host->drawOverlay(dc); });
+    hop::Engine* game = engine.get();
+    const bool hitboxes = o.hitboxes;
+    overlay->setDrawHook([host, game, hitboxes](hop::DrawContext& dc) {
+      // The hit areas over the game, the host's ads over both.
+      if (hitboxes)
+        if (const hop::Scene* scene = game->director().runningScene()) drawHitboxes(dc, *scene);
+      host->drawOverlay(dc);
+    });
     overlay->setPollHook([window, r](hop::Engine& e) {
       const hop::Size d = e.director().designResolution();
       takeHostInput(window, d.width, d.height, *r);
@@ -218,23 +227,22 @@ int Run::loop() {
   AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recording;
   ScriptPlayer player(std::move(script), ads);
 
-  while (!d.hasEnded()) {
-    if (o.seconds && d.time() >= *o.seconds - 1e-9) break;
-    const float dt = e.backend().waitFrame(d.animationInterval());
-    e.backend().pollEvents(e);
-    if (d.hasEnded()) break;
+  // The one frame of the engine, with the host, the script and the autoplay before each step.
+  hop::FrameHooks hooks;
+  hooks.beforeStep = [&] {
+    if (o.seconds && d.time() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
     player.frame(e, *router);
     if (autoplay) {
       autoplay->frame(e, *router);
-      if (autoplay->finished()) break;
+      if (autoplay->finished()) return false;
     }
-    if (d.hasEnded()) break;
+    if (d.hasEnded()) return false;
     if (desktop) desktop->sync();
-    d.step(dt);
-    e.backend().present();
-    if (shots) shots->afterFrame(e, desktop && desktop->modal());
-  }
+    return true;
+  };
+  if (shots) hooks.afterPresent = [&] { shots->afterFrame(e, desktop && desktop->modal()); };
+  e.runFrames(hooks);
   e.trace().flush();
 
   int code = 0;

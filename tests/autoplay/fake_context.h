@@ -22,7 +22,7 @@ class FakeContext final : public PlayContext {
   }
   const hop::Node* layer() const override { return nullptr; }
   Finger& finger() override { return finger_; }
-  bool hostCovers(hop::Vec2) const override { return false; }
+  bool hostCovers(hop::Vec2 p) const override { return covered && covered->containsPoint(p); }
   void say(const std::string& text) override { said.push_back(text); }
   void rest(double) override {}
   int nextTarget() const override { return 0; }
@@ -33,6 +33,7 @@ class FakeContext final : public PlayContext {
 
   double now_ = 0;
   std::vector<std::string> said;
+  std::optional<hop::Rect> covered;  // where a host ad takes the touches
 
  private:
   const hop::Node* scene_;

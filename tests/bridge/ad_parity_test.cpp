@@ -82,6 +82,14 @@ const std::vector<Step>& script() {
        }},
       {23.0, [](AdSdkHost& h) { return tap(h, kClose); }},
       {23.5, [](AdSdkHost& h) { return tap(h, kRectangle); }},
+      // The host's own pages, alike in every mode.
+      {24.0, [](AdSdkHost& h) { return call(h, kAdSponsorClass, "Review_Popup"); }},
+      {24.2, [](AdSdkHost& h) { return tap(h, kClose); }},  // the rating dialog has none
+      {24.5, [](AdSdkHost& h) { return tap(h, {514, 422}); }},  // Later
+      {25.0, [](AdSdkHost& h) { return call(h, kPlexoraClass, "moreApps"); }},
+      {25.5, [](AdSdkHost& h) { return tap(h, {384, 165}); }},  // Visit the store
+      {26.0, [](AdSdkHost& h) { return tap(h, kClose); }},
+      {26.5, [](AdSdkHost& h) { return call(h, kAdSponsorClass, "showVideoSponsorAdsMethod"); }},
   };
   return steps;
 }
@@ -105,8 +113,10 @@ Lines play(AdMode mode, bool desktop, bool modal = true) {
     const double t = j["t"].get<double>();
     if (j["kind"] == "callback") stamp(t, j["name"].get<std::string>());
     if (j["kind"] == "host") {
-      std::string what = "host " + j["op"].get<std::string>() + " " + j.value("ad", j.value("text", ""));
+      std::string what = "host " + j["op"].get<std::string>();
+      if (const std::string about = j.value("ad", j.value("text", "")); !about.empty()) what += " " + about;
       if (j.contains("watched")) what += j["watched"].get<bool>() ? " watched" : " unwatched";
+      if (j.contains("byUser") && !j["byUser"].get<bool>()) what += " by itself";
       stamp(t, what);
     }
   });
@@ -124,7 +134,7 @@ Lines play(AdMode mode, bool desktop, bool modal = true) {
   }
   setHostBridge(host);
   size_t next = 0;
-  while (engine.director().time() < 25) {
+  while (engine.director().time() < 32) {
     const double now = engine.director().time();
     while (next < script().size() && script()[next].at <= now + 1e-6) {
       const std::string answer = script()[next++].run(*host);
@@ -148,6 +158,12 @@ std::string message(const char* at) { return std::string(at) + " host message " 
 // the next interstitial is there 2 s after one was shown. slow: nothing before 10 s. none: only
 // the message. fail: as ready, but every video fails, the SDK's own preload first.
 TEST(AdSdkParity, BothHostsAnswerAndCallBackAlikeInEveryMode) {
+  // The rating dialog closes by Later only, the more-games page leads to the store and closes by
+  // its button, the sponsor video ends by itself.
+  const Lines pages = {"24.00 host show rating",         "24.20 tap=rating",         "24.50 host close rating",
+                       "24.50 tap=rating",               "25.00 host show moreApps", "25.50 host open-url",
+                       "25.50 tap=moreApps",             "26.00 host close moreApps", "26.00 tap=moreApps",
+                       "26.50 host show sponsorVideo",   "31.50 host close sponsorVideo by itself"};
   const struct {
     AdMode mode;
     Lines expected;
@@ -264,7 +280,9 @@ TEST(AdSdkParity, BothHostsAnswerAndCallBackAlikeInEveryMode) {
     const Lines desktop = play(c.mode, true);
     const Lines recording = play(c.mode, false);
     EXPECT_EQ(desktop, recording);
-    EXPECT_EQ(desktop, c.expected);
+    Lines expected = c.expected;
+    expected.insert(expected.end(), pages.begin(), pages.end());
+    EXPECT_EQ(desktop, expected);
   }
   resetGlobals();
 }

@@ -2,6 +2,7 @@
 // message of a video that cannot be played, on the desktop host and in headless runs.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -70,8 +71,8 @@ TEST(AdMessages, AVideoThatCannotBePlayedSaysSo) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<double> messages;
     for (const json& j : run.trace("host")) {
-      if (j["op"] == "message") messages.push_back(j["t"].get<double>());
-      EXPECT_NE(j["ad"], "rewardVideo");
+      if (j.value("op", "") == "message") messages.push_back(j["t"].get<double>());
+      EXPECT_NE(j.value("ad", ""), "rewardVideo");
     }
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NEAR(messages[0], 18.5, 0.05);
@@ -83,4 +84,61 @@ TEST(AdMessages, AVideoThatCannotBePlayedSaysSo) {
     EXPECT_LT(failed[0], 1);
     EXPECT_NEAR(failed[1], messages[0] + 1.0 / 60, 0.01);
   }
+}
+
+// The built-in player with modal ads plays through every full-window ad as a child would: it
+// waits for the close button, closes the ad, and only then touches the game again. The app-open
+// ad, the reward video of the locked character and the interstitials before level 1 and on the
+// level-complete screen all show and are closed.
+TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1", "--ads", "ready", "--modal-ads", "--store",
+                             dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("level-complete screen: bar at 100 %"), std::string::npos) << run.out;
+
+  struct Shown {
+    std::string ad;
+    double shown = -1, closeShown = -1, closed = -1;
+    bool byUser = false;
+  };
+  std::vector<Shown> ads;
+  for (const json& j : run.trace("host")) {
+    const std::string op = j.value("op", ""), ad = j.value("ad", "");
+    const double t = j["t"].get<double>();
+    if (op == "show") ads.push_back({ad, t});
+    if (ads.empty() || ads.back().ad != ad) continue;
+    if (op == "close-shown") ads.back().closeShown = t;
+    if (op == "close") {
+      ads.back().closed = t;
+      ads.back().byUser = j.value("byUser", false);
+    }
+  }
+  std::vector<std::string> names;
+  for (const Shown& a : ads) names.push_back(a.ad);
+  EXPECT_EQ(names, (std::vector<std::string>{"appOpen", "rewardVideo", "interstitial", "interstitial"}));
+  for (const Shown& a : ads) {
+    SCOPED_TRACE(a.ad + " shown at " + std::to_string(a.shown));
+    EXPECT_TRUE(a.byUser);
+    EXPECT_GE(a.closed, a.ad == "rewardVideo" ? a.shown + 5 : a.closeShown);
+    if (a.ad != "rewardVideo") {
+      EXPECT_NEAR(a.closeShown, a.shown + 3, 0.02);
+    }
+  }
+
+  // While an ad shows, every touch is the ad's; each is closed by a tap on its close button, and
+  // the player keeps its fingers off the banners.
+  std::map<std::string, int> closeTaps;
+  for (const json& j : run.trace("input")) {
+    const double t = j["t"].get<double>();
+    for (const Shown& a : ads) {
+      if (t > a.shown && t < a.closed) {
+        EXPECT_TRUE(j.contains("host")) << j.dump();
+      }
+    }
+    if (j.value("op", "") == "began" && j.value("x", 0.0) > 658 && j.value("y", 0.0) > 914)
+      ++closeTaps[j.value("host", "the game")];
+  }
+  EXPECT_EQ(closeTaps, (std::map<std::string, int>{{"appOpen", 1}, {"rewardVideo", 1}, {"interstitial", 2}}));
+  for (const json& j : run.trace("host")) EXPECT_NE(j.value("op", ""), "click") << j.dump();
 }

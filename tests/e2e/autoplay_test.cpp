@@ -1,4 +1,4 @@
-// The built-in player, run headless from launch: through the menus and level 1 to the
+// The built-in player, run headless from launch: through the menus and the levels to the
 // level-complete screen's full bar, checked on the trace the run writes.
 #include <gtest/gtest.h>
 
@@ -196,7 +196,102 @@ TEST(Autoplay, DressesTheBunnyInLevelSixAndUnlocksALockedDress) {
     EXPECT_NE(std::find(sparkles.begin(), sparkles.end(), f), sparkles.end()) << f;
 }
 
-// Levels 1 to 7 from launch: the levels that are built are played (2 to 5 are skipped with a
+// Levels 1 to 3 from launch; in the bedroom the bunny is put to sleep three ways (the music box,
+// which misses the bed once and flies home first, the lamp, the duck) and Next leads to level 4's
+// level-complete screen.
+TEST(Autoplay, PlaysLevelsOneToThreeAndPutsTheBunnyToSleepThreeWays) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1-3", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 3 (View3) started",
+                        "bedtime: the music box let go beside the bed flies home", "level 3 (View3): complete, Next pressed",
+                        "level-complete screen: bar at 100 %", "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+
+  const double start = sceneTime(run, "View3");
+  double end = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > start) {
+      end = l.value("t", 0.0);
+      break;
+    }
+  ASSERT_GT(start, 0);
+  ASSERT_GT(end, start);
+
+  const auto sounds = soundsBetween(run, start, end);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V3MusicSFX.mp3"), 1);
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep1.mp3"), 3);  // music box, lamp, duck
+  EXPECT_EQ(count("ZNV_280721_CMNBedSleep2.mp3"), 3);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  // Four pick-ups and taps (the miss among them), three sequences.
+  EXPECT_EQ(count("Tap Button.mp3"), 4);
+  int ducks = 0;
+  for (const json& l : run.trace("anim"))
+    ducks += l.value("op", "") == "set" && l.value("name", "") == "Duck_bath" && l.value("t", 0.0) > start &&
+             l.value("t", 0.0) < end;
+  EXPECT_EQ(ducks, 1);
+
+  bool levelFour = false;
+  for (const json& l : run.trace("store"))
+    levelFour |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay4";
+  EXPECT_TRUE(levelFour);  // the level-complete screen counts the level Next leads to
+}
+
+// Levels 1 to 4 played headless from launch: level 4 feeds three meals, one of them from the second
+// page, celebrates once, and its Next leads on to level 5's level-complete screen.
+TEST(Autoplay, PlaysLevelsOneToFourAndFeedsTheBunnyThreeMeals) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "1-4", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 2 (View2): complete, Next pressed",
+                        "level 3 (View3): complete, Next pressed", "level 4 (View4) started",
+                        "feeding: to the second page", "level 4 (View4): complete, Next pressed",
+                        "level-complete screen: bar at 100 %", "all levels played"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  const double levelStart = sceneTime(run, "View4");
+  ASSERT_GT(levelStart, 0);
+  double levelEnd = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > levelStart) levelEnd = l.value("t", 0.0);
+  ASSERT_GT(levelEnd, levelStart);
+
+  // Three meals: each sets the food's first eating animation; a page-2 food (5 to 8) among them.
+  const std::vector<std::string> secondPage = {"Eating_idle_cabbage", "Eating_idle_Cucumber", "Eating_idle_caret",
+                                               "Eating_idle_plum"};
+  int meals = 0;
+  bool fromSecondPage = false;
+  for (const json& l : run.trace("anim")) {
+    const std::string name = l.value("name", "");
+    if (l.value("op", "") != "set" || name.rfind("Eating_idle_", 0) != 0) continue;
+    ++meals;
+    fromSecondPage |= std::find(secondPage.begin(), secondPage.end(), name) != secondPage.end();
+  }
+  EXPECT_EQ(meals, 3);
+  EXPECT_TRUE(fromSecondPage);
+
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZNV_280721_V4EatingSFX.mp3"), 3);
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  int bursts = 0;
+  for (const json& l : run.trace("particles"))
+    bursts += l.value("op", "") == "start" && l.value("file", "") == "FullSComp.plist" && l.value("t", 0.0) > levelStart;
+  EXPECT_EQ(bursts, 1);
+
+  bool levelFive = false;
+  for (const json& l : run.trace("store"))
+    levelFive |= l.value("op", "") == "set" && l.value("key", "") == "LevelPlay5";
+  EXPECT_TRUE(levelFive);  // the level-complete screen counts the level Next leads to
+}
+
+// Levels 1 to 7 from launch: the levels that are built are played (the others are skipped with a
 // line), level 7 won by swipes with 40 carrots before the clock runs out, its complete popup
 // celebrated and its Next taken.
 TEST(Autoplay, PlaysLevelsOneToSevenAndWinsTheStoneHopGame) {
@@ -264,4 +359,70 @@ TEST(Autoplay, PlaysTheLaneRunnerUntilTheBunnyFallsAndTakesTheFailPopupsNext) {
   for (const json& l : run.trace("store"))
     if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay9") levelNine = true;
   EXPECT_TRUE(levelNine);  // the level-complete screen counts the level Next leads to
+}
+
+// Levels 1 to 5 played headless from launch; in level 5 the bunny is treated from the first spike
+// to the glass of water, with one tool let go off target on the way.
+TEST(Autoplay, PlaysLevelsOneToFiveAndTreatsTheBunnyAtTheDoctorsToTheWater) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "1-5", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* m : {"level 1 (View1): complete, Next pressed", "level 5 (View5) started",
+                        "level 5 (View5): the ice bag let go off target", "level 5 (View5): complete, Next pressed"})
+    EXPECT_NE(run.out.find(m), std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+
+  const double levelStart = sceneTime(run, "View5");
+  double levelEnd = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LoadingScreen_Complete" && l.value("t", 0.0) > levelStart) {
+      levelEnd = l.value("t", 0.0);
+      break;
+    }
+  ASSERT_GT(levelEnd, levelStart);
+  // Six plucks and six deliveries, the scan, four bones and Next, three wounds, then one of each.
+  const auto sounds = soundsBetween(run, levelStart, levelEnd);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("Sound_MuteSFX.mp3"), 12);
+  EXPECT_EQ(count("ZNV_280721_V5DetectSnd.mp3"), 1);
+  EXPECT_EQ(count("Other button.mp3"), 5);
+  EXPECT_EQ(count("ZNV_280721_V2TubeCreamSFX.mp3"), 3);
+  for (const char* once : {"ZNV_280721_V5ThermometerSfx.mp3", "ZNV_280721_V5Injection.mp3",
+                           "ZNV_280721_V5TabletEatSFX.mp3", "ZNV_280721_V5WaterDrinkSnd.mp3",
+                           "Level Complete particle.mp3"})
+    EXPECT_EQ(count(once), 1) << once;
+
+  std::vector<std::string> treatments;
+  for (const json& l : run.trace("anim")) {
+    const double t = l.value("t", 0.0);
+    const std::string name = l.value("name", "");
+    if (t > levelStart && t < levelEnd && name != "Idle_eb" && name != "Sad") treatments.push_back(name);
+  }
+  EXPECT_EQ(treatments, (std::vector<std::string>{"Thermometer", "Injection", "Medicin", "Water_drink"}));
+  bool levelSix = false;
+  for (const json& l : run.trace("store"))
+    if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay6") levelSix = true;
+  EXPECT_TRUE(levelSix);  // Next stored level 6 for the level-complete screen
+}
+
+// Level 9 from launch: every carrot that peeks out is tapped, the two minutes end with the target
+// reached, the complete popup celebrates and its Next leads to the level map.
+TEST(Autoplay, WinsTheBushGameOfLevelNine) {
+  TempDir dir;
+  const CliRun run = runCli({"--headless", "--autoplay", "9", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("level 9 (MiniGame3) started"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("level 9 (MiniGame3): complete with"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("lost with"), std::string::npos) << run.out;
+
+  const double start = sceneTime(run, "MiniGame3");
+  ASSERT_GT(start, 0);
+  const auto sounds = soundsBetween(run, start, start + 1000);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_GE(count("EventCompleteSFX9.mp3"), 50);  // one per carrot
+  EXPECT_EQ(count("Level Complete particle.mp3"), 1);
+  // The game lasts its two minutes, then the level map.
+  double mapAt = -1;
+  for (const json& l : run.trace("scene"))
+    if (l.value("screen", "") == "LevelScreen" && l.value("t", 0.0) > start) mapAt = l.value("t", 0.0);
+  EXPECT_GT(mapAt - start, 120);
 }

@@ -236,4 +236,41 @@ TEST_F(Actions, CountingAndStopping) {
   EXPECT_EQ(node->position(), at);
 }
 
+// How long until a node has settled: finite actions to their end, endless ones only to the point
+// where their repetition starts; paused nodes and nodes outside the root do not count.
+TEST_F(Actions, SettleTimeCountsWhatStillMovesBeforeAnyEndlessRepetition) {
+  const act::Action pulse = act::forever(act::seq(act::scaleTo(0.2f, 0.7f), act::scaleTo(0.5f, 1)));
+  struct Case {
+    const char* what;
+    act::Action action;
+    double settle;
+  };
+  const Case cases[] = {
+      {"a slide", act::moveBy(0.5f, {900, 0}), 0.5},
+      {"a delay and a call", act::seq(act::delay(0.75f), act::call([] {})), 0.75},
+      {"a pulse", pulse, 0},
+      {"a fade, then a pulse", act::seq(act::delay(1.5f), act::fadeTo(0, 255), pulse), 1.5},
+      {"a slide beside a pulse", act::spawn(act::moveBy(1, {0, 10}), pulse), 1},
+      {"a repeated slide", act::repeat(act::moveBy(0.5f, {1, 0}), 3), 1.5},
+      {"twice as fast", act::speed(act::seq(act::moveBy(1, {1, 0}), pulse), 2), 0.5},
+  };
+  for (const Case& c : cases) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    n->run(c.action);
+    EXPECT_NEAR(engine.actions().settleTime(scene), c.settle, 1e-6) << c.what;
+    step(0.25f);
+    EXPECT_NEAR(engine.actions().settleTime(scene), std::max(0.0, c.settle - 0.25), 1e-6) << c.what;
+    n->removeFromParent();
+    step(0);
+    EXPECT_EQ(engine.actions().settleTime(scene), 0) << c.what;
+  }
+
+  node->run(act::moveBy(2, {1, 0}));
+  Scene* other = Scene::create();
+  EXPECT_EQ(engine.actions().settleTime(other), 0) << "not under that root";
+  node->setPaused(true);
+  EXPECT_EQ(engine.actions().settleTime(scene), 0) << "paused";
+}
+
 }  // namespace

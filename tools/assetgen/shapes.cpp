@@ -383,7 +383,8 @@ std::map<std::string, Painter> makePainters() {
   p["thermometer_hand"] = [thermo](cairo_t* cr, double w, double h, RGBA c, const std::string&, int) {
     // The tip is at the top (it goes in first); the digits window sits on the shaft.
     roundRect(cr, w * 0.2, 0, w * 0.6, h * 0.95, w * 0.3); fillShaded(cr, c);
-    roundRect(cr, w * 0.25, h * 0.25, w * 0.5, h * 0.25, 4); fillFlat(cr, hex("#c8e6c9"), 1);
+    // The window is where the game writes the number (18, 64 from the lower left).
+    roundRect(cr, w * 0.18, h * 0.56, w * 0.5, h * 0.21, 4); fillFlat(cr, hex("#c8e6c9"), 1);
     ellipse(cr, w / 2, h * 0.04, w * 0.18, w * 0.18); fillFlat(cr, hex("#90a4ae"), 0);
     (void)thermo;
   };

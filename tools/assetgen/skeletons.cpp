@@ -603,7 +603,22 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
     ellipse(cr, w / 2, h / 2, w * 0.45, h * 0.4);
     fillShaded(cr, hex("#fff8e1e8"), 2);
   });
-  b.region("icebag", 130, 90, 1, shapePaint("ice_bag", hex("#7cc8ff")));
+  // The bump on the head that the ice bag brings down.
+  b.region("bump", 90, 56, 1, [](cairo_t* cr, double w, double h) {
+    ellipse(cr, w / 2, h * 0.6, w * 0.46, h * 0.38);
+    cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.42, h * 0.45, 0, w / 2, h * 0.6, w * 0.46);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1.0, 0.72, 0.72, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.88, 0.3, 0.36, 1);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    cairo_set_source_rgba(cr, 0.6, 0.16, 0.2, 0.9);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    ellipse(cr, w * 0.38, h * 0.42, w * 0.1, h * 0.08);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.75);
+    cairo_fill(cr);
+  });
   const P spikes[3] = {{-134, 439}, {155, 304}, {-91, 109}};
   const P leaves[3] = {{-158, 321}, {1, 315}, {81, 103}};
   auto boneFor = [](P p) { return p.y > 250 ? "head" : "body"; };
@@ -617,7 +632,7 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
     b.slot("Leaf_" + k, boneFor(leaves[n - 1]), l.x, l.y, {{"leaf", "leaf"}}, "leaf", shown, 15 * n);
   }
   P ice = at(2, 480);
-  b.slot("Ice-Bag1", "head", ice.x, ice.y, {{"icebag", "icebag"}}, "icebag", shown);
+  b.slot("Ice-Bag1", "head", ice.x, ice.y, {{"bump", "bump"}}, "bump", shown);
   b.region("cream", 70, 50, 1, blobPaint(hex("#fff3f6"), 3));
   if (full) {
     b.region("foam", 120, 90, 1, blobPaint(hex("#ffffffe8"), 6));
@@ -767,7 +782,12 @@ void addAnimation(Rig& r, const std::string& name) {
       {"yawn", 1.6}, {"Nipple_sleep", 1.2}, {"Nipple_sleep_idle", 2.0}, {"Nipple_wakeup", 1.2}, {"Toy_idle", 1.2},
       {"Toy_sleep", 1.2}, {"Toy_sleep_idle", 2.0}, {"Toy_wakeup", 1.2}, {"Duck_bath", 2.0}, {"Eat_full", 1.2},
       {"Sad", 1.6}, {"Thermometer", 1.2}, {"Injection", 0.8}, {"Medicin", 1.0}, {"Water_drink", 1.2},
-      {"Idle", 1.0}, {"Run", 0.5}, {"Dwon", 0.8}, {"Fail", 1.6}, {"Complet", 1.2}};
+      {"Idle", 1.0}, {"Run", 0.5}, {"Dwon", 0.8}, {"Fail", 1.6}, {"Complet", 1.2},
+      // The foods' first eating animations differ in length from the apple's, which the feeding
+      // screen times its eating sound by.
+      {"Eating_idle_banana", 1.0}, {"Eating_idle_corn", 1.1}, {"Eating_idle_beetroot", 0.9},
+      {"Eating_idle_cabbage", 1.2}, {"Eating_idle_Cucumber", 1.0}, {"Eating_idle_caret", 1.1},
+      {"Eating_idle_plum", 0.9}};
   double d = 1.4;
   if (auto it = durations.find(name); it != durations.end()) d = it->second;
   else if (name.rfind("Eating_idle_", 0) == 0) d = 0.8;

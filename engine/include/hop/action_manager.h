@@ -35,6 +35,10 @@ class ActionManager {
   // Drops finished and stopped entries. Must run before a stopped node is deleted.
   void purge();
   void clear();
+  // Seconds until every action running on `root` or a node under it has ended or gone into endless
+  // repetition (forever, which the rest of it is); 0 when none is under way. Actions of paused
+  // nodes are left out: they do not move on. For telling when a screen has settled.
+  double settleTime(const Node* root) const;
   // Running actions, including finished and stopped ones not purged yet.
   std::size_t size() const;
 

@@ -36,6 +36,15 @@ struct EngineConfig {
   std::string tracePath;  // "" none, "-" stdout, else a file
 };
 
+// What a host hangs on the frame (both optional).
+struct FrameHooks {
+  // After the backend's events, before the step: the host's own work and the input it injects (a
+  // script, a built-in player). False ends the run before this frame is stepped.
+  std::function<bool()> beforeStep;
+  // After the frame has been shown (screenshots).
+  std::function<void()> afterPresent;
+};
+
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -60,9 +69,15 @@ class Engine {
 
   // Launches app (context attributes, then applicationDidFinishLaunching). False when it declined.
   bool launch(Application& app);
-  // Launch, then frames until the director ends. Returns the process exit code.
-  int run(Application& app);
-  // One frame: poll the backend, step with its fixed step (1/60 s when it has none), present.
+  // The frame, which every loop goes through: poll the backend, hooks.beforeStep, step by dt,
+  // present, hooks.afterPresent. False, with nothing stepped, once the director has ended or
+  // beforeStep said stop.
+  bool frame(float dt, const FrameHooks& hooks = {});
+  // Frames paced by the backend (waitFrame) until frame() says stop.
+  void runFrames(const FrameHooks& hooks = {});
+  // Launch, then runFrames. Returns the process exit code.
+  int run(Application& app, const FrameHooks& hooks = {});
+  // One frame of the backend's fixed step (1/60 s when it has none).
   void stepFrame();
   void stepFrames(int n);
   // Frames of the fixed step until at least `seconds` more of game time have passed.

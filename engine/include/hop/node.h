@@ -107,6 +107,11 @@ class Node {
   void setTag(int tag) { tag_ = tag; }
   int tag() const { return tag_; }
   void setName(std::string name) { name_ = std::move(name); }
+  // A hit area: a node, usually hidden or fully transparent, that the screen tests touches or
+  // other nodes against (a marker, a drop or body target). Nothing in the engine acts on it; a
+  // host can outline such nodes to check where they lie.
+  void setHitArea(bool on) { hitArea_ = on; }
+  bool isHitArea() const { return hitArea_; }
   const std::string& name() const { return name_; }
 
   // --- tree ------------------------------------------------------------------------------------
@@ -217,6 +222,7 @@ class Node {
   bool ignoreAnchor_ = false;
   bool frameUpdate_ = false;
   bool pooled_ = false;
+  bool hitArea_ = false;
   mutable bool childrenDirty_ = false;
   Color3B color_;
   int z_ = 0;

@@ -1,6 +1,7 @@
 #include "hop/action_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actions/action_program.h"
 #include "actions/interval_apply.h"
@@ -8,6 +9,7 @@
 
 namespace hop {
 
+using detail::OpKind;
 using detail::RunningAction;
 using detail::Slot;
 
@@ -19,6 +21,56 @@ ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() { clear(); }
 
 std::size_t ActionManager::size() const { return slots_.size(); }
+
+namespace {
+
+// Seconds from the start of op i until it ends or enters endless repetition.
+double leadIn(const detail::Op* ops, uint32_t i) {
+  const detail::Op& op = ops[i];
+  if (std::isfinite(op.duration)) return op.duration;
+  switch (op.kind) {
+    case OpKind::seq: {
+      double t = 0;
+      uint32_t child = i + 1;
+      for (int k = 0; k < op.count; ++k) {
+        if (!std::isfinite(ops[child].duration)) return t + leadIn(ops, child);
+        t += ops[child].duration;
+        child += ops[child].size;
+      }
+      return t;
+    }
+    case OpKind::spawn: {
+      double t = 0;
+      uint32_t child = i + 1;
+      for (int k = 0; k < op.count; ++k) {
+        t = std::max(t, leadIn(ops, child));
+        child += ops[child].size;
+      }
+      return t;
+    }
+    case OpKind::repeat: return leadIn(ops, i + 1);
+    case OpKind::speed: return op.f > 0 ? leadIn(ops, i + 1) / op.f : 0;
+    default: return 0;  // forever
+  }
+}
+
+bool isUnder(const Node* n, const Node* root) {
+  for (; n; n = n->parent())
+    if (n == root) return true;
+  return false;
+}
+
+}  // namespace
+
+double ActionManager::settleTime(const Node* root) const {
+  double longest = 0;
+  for (const Slot& s : slots_) {
+    const Node* t = s.target;
+    if (s.cancelled || t->actionEpoch() != s.epoch || t->isPaused() || !isUnder(t, root)) continue;
+    longest = std::max(longest, leadIn(s.prog->ops.data(), 0) - s.elapsed);
+  }
+  return longest;
+}
 
 void ActionManager::run(Node* target, const act::Action& action) {
   if (!target || !action.program()) return;

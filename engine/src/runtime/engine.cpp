@@ -99,23 +99,30 @@ bool Engine::launch(Application& app) {
   return app.applicationDidFinishLaunching();
 }
 
-int Engine::run(Application& app) {
+bool Engine::frame(float dt, const FrameHooks& hooks) {
+  backend_->pollEvents(*this);
+  if (director_->hasEnded()) return false;
+  if (hooks.beforeStep && (!hooks.beforeStep() || director_->hasEnded())) return false;
+  director_->step(dt);
+  backend_->present();
+  if (hooks.afterPresent) hooks.afterPresent();
+  return true;
+}
+
+void Engine::runFrames(const FrameHooks& hooks) {
+  while (!director_->hasEnded())
+    if (!frame(backend_->waitFrame(director_->animationInterval()), hooks)) break;
+}
+
+int Engine::run(Application& app, const FrameHooks& hooks) {
   if (!launch(app)) return 1;
-  while (!director_->hasEnded()) {
-    const float dt = backend_->waitFrame(director_->animationInterval());
-    backend_->pollEvents(*this);
-    if (director_->hasEnded()) break;
-    director_->step(dt);
-    backend_->present();
-  }
+  runFrames(hooks);
   return 0;
 }
 
 void Engine::stepFrame() {
-  backend_->pollEvents(*this);
   const float fixed = backend_->fixedStep();
-  director_->step(fixed > 0 ? fixed : 1.0f / 60);
-  backend_->present();
+  frame(fixed > 0 ? fixed : 1.0f / 60);
 }
 
 void Engine::stepFrames(int n) {

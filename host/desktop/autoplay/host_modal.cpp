@@ -1,14 +1,25 @@
 #include "autoplay/host_modal.h"
 
+#include <optional>
+
 #include "autoplay/screen_player.h"
 #include "input_sink.h"
 
 bool HostModalCloser::frame(PlayContext& c, InputSink& input, const ScreenPlayer* player) {
-  if (!input.hostTakesInput()) return false;
+  if (!input.hostTakesInput()) {
+    seenAt_ = -1;
+    return false;
+  }
   if (player && player->letHostModalRun(c)) return true;
-  // The back key closes an ad once it can be closed; a child presses it again now and then.
-  if (lastBack_ >= 0 && c.now() - lastBack_ < 0.5) return true;
-  lastBack_ = c.now();
-  input.back();
+  const std::optional<hop::Rect> close = input.hostCloseButton();
+  if (!close) {
+    seenAt_ = -1;
+    return true;
+  }
+  if (seenAt_ < 0) seenAt_ = c.now();
+  if (c.now() - seenAt_ >= kLookSeconds) {
+    c.tap({close->midX(), close->midY()});
+    seenAt_ = -1;
+  }
   return true;
 }

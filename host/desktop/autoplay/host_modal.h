@@ -1,8 +1,9 @@
 #pragma once
 // The host's own screens over the game (app-open ads, interstitials, reward videos: whatever makes
 // the input router hand touches to the host). The autoplay gives them to this closer instead of to
-// the screen's player; the screen's player may ask to let one run (a reward video pays only when
-// watched to its end).
+// the screen's player, which closes them as a child would: it waits for the close button (or the
+// rating dialog's Later) and taps it once it shows. The screen's player may ask to let one run (a
+// reward video pays only when watched to its end).
 class InputSink;
 class PlayContext;
 class ScreenPlayer;
@@ -13,6 +14,9 @@ class HostModalCloser {
   // been left to run or been dealt with: the screen's player must not decide this frame).
   bool frame(PlayContext& c, InputSink& input, const ScreenPlayer* player);
 
+  // A child sees the button before tapping it.
+  static constexpr double kLookSeconds = 0.3;
+
  private:
-  double lastBack_ = -1;
+  double seenAt_ = -1;  // when the close button was first seen, -1 while there is none
 };

@@ -5,18 +5,26 @@
 
 std::unique_ptr<ScreenPlayer> makeView1Player();
 std::unique_ptr<ScreenPlayer> makeView2Player();
+std::unique_ptr<ScreenPlayer> makeView3Player();
+std::unique_ptr<ScreenPlayer> makeView4Player();
+std::unique_ptr<ScreenPlayer> makeView5Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame2Player();
+std::unique_ptr<ScreenPlayer> makeMiniGame3Player();
 
 namespace {
 
 constexpr PlayerRow kLevelPlayers[] = {
     {"View1", makeView1Player},
     {"View2", makeView2Player},
+    {"View3", makeView3Player},
+    {"View4", makeView4Player},
+    {"View5", makeView5Player},
     {"View6", makeView6Player},
     {"MiniGame1", makeMiniGame1Player},
     {"MiniGame2", makeMiniGame2Player},
+    {"MiniGame3", makeMiniGame3Player},
 };
 
 }  // namespace
