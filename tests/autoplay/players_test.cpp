@@ -87,8 +87,7 @@ TEST(LevelPlayers, EachLevelIsPlayedToItsNextInEveryLayout) {
 // popup's Next, in every layout.
 TEST(LevelPlayers, TheLaneRunnerIsPlayedToItsFallAndItsNextInEveryLayout) {
   for (hop::Size window : {hop::Size{540, 960}, hop::Size{720, 1600}, hop::Size{768, 1024}, hop::Size{1024, 768}}) {
-    const std::string where =
-        std::to_string(static_cast<int>(window.width)) + "x" + std::to_string(static_cast<int>(window.height));
+    const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height);
     HarnessOptions options;
     options.platform = window.width == 720 ? hop::Platform::android : hop::Platform::linux;
     options.window = window;
@@ -109,9 +108,10 @@ TEST(LevelPlayers, TheLaneRunnerIsPlayedToItsFallAndItsNextInEveryLayout) {
     std::fclose(out);
     EXPECT_NE(said.find("level 8 (MiniGame2): fell in with"), std::string::npos) << where << "\n" << said;
     EXPECT_EQ(said.find("fell in with 0 carrots"), std::string::npos) << where << "\n" << said;
-    // The level-complete screen, or level 9 that it opens by itself when its bar is full.
-    const std::string after = game.runningScreenName();
-    EXPECT_TRUE(after == "LoadingScreen_Complete" || after == "MiniGame3") << where << ": " << after;
+    // Next leads to the level-complete screen, which opens level 9 on its own once its bar is full
+    // (the run ends there, level 8 being the last one asked for).
+    const std::string screen = game.runningScreenName();
+    EXPECT_TRUE(screen == "LoadingScreen_Complete" || screen == "MiniGame3") << where << ": " << screen;
     EXPECT_TRUE(driver.finished()) << where;
     EXPECT_EQ(driver.exitCode(), 0) << where;
   }
