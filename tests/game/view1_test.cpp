@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "game_harness.h"
+#include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -26,19 +27,8 @@ constexpr hop::Vec2 kCobwebOffset{-97, 204};
 
 // Level 1 running on its own, straight after launch; positions below are in the level layer's space
 // and are turned into screen points the way a finger would touch them.
-struct Room {
-  explicit Room(int music = 1) {
-    game.frames(1);
-    MUSIC = music;
-    game.director().replaceScene(View1::createScene());
-    game.frames(1);
-    view = game.runningScreen<View1>();
-  }
-
-  hop::Vec2 screen(hop::Vec2 layer) const { return view->convertToWorldSpace(layer); }
-  void press(hop::Vec2 p) { game.press(screen(p)); }
-  void move(hop::Vec2 p) { game.move(screen(p)); }
-  void release(hop::Vec2 p) { game.release(screen(p)); }
+struct Room : LevelOnItsOwn<View1> {
+  using LevelOnItsOwn::LevelOnItsOwn;
 
   // Drags a floor item onto the open bucket or dustbin and waits for the step to re-arm.
   void putAway(hop::Sprite* item) {
@@ -108,8 +98,6 @@ struct Room {
   }
   float progress() const { return view->progressBar->percentage(); }
 
-  GameHarness game;
-  View1* view = nullptr;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "game_harness.h"
+#include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -30,20 +31,8 @@ constexpr hop::Vec2 kBody{395, 410};
 
 // Level 2 running on its own, straight after launch; positions below are in the level layer's
 // space and are turned into screen points the way a finger would touch them.
-struct Bath {
-  explicit Bath(int music = 1) {
-    game.frames(1);
-    MUSIC = music;
-    game.director().replaceScene(View2::createScene());
-    game.frames(1);
-    view = game.runningScreen<View2>();
-  }
-
-  hop::Vec2 screen(hop::Vec2 layer) const { return view->convertToWorldSpace(layer); }
-  void press(hop::Vec2 p) { game.press(screen(p)); }
-  void move(hop::Vec2 p) { game.move(screen(p)); }
-  void release(hop::Vec2 p) { game.release(screen(p)); }
-  void tap(hop::Vec2 p) { game.tap(screen(p)); }
+struct Bath : LevelOnItsOwn<View2> {
+  using LevelOnItsOwn::LevelOnItsOwn;
 
   // Frames until the screen has re-armed itself after an action.
   void settle() {
@@ -136,8 +125,6 @@ struct Bath {
   }
   size_t animLines() const { return game.trace("anim").size(); }
 
-  GameHarness game;
-  View2* view = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "game_harness.h"
+#include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -49,20 +50,8 @@ struct Event {
 
 // Level 3 on its own, straight after launch; positions are in the level layer's space and are
 // turned into screen points the way a finger touches them.
-struct Bedroom {
-  explicit Bedroom(int music = 1) {
-    game.frames(1);
-    MUSIC = music;
-    game.director().replaceScene(View3::createScene());
-    game.frames(1);
-    view = game.runningScreen<View3>();
-  }
-
-  hop::Vec2 screen(hop::Vec2 layer) const { return view->convertToWorldSpace(layer); }
-  void press(hop::Vec2 p) { game.press(screen(p)); }
-  void move(hop::Vec2 p) { game.move(screen(p)); }
-  void release(hop::Vec2 p) { game.release(screen(p)); }
-  void tap(hop::Vec2 p) { game.tap(screen(p)); }
+struct Bedroom : LevelOnItsOwn<View3> {
+  using LevelOnItsOwn::LevelOnItsOwn;
 
   // Until the screen has re-armed itself.
   void settle() {
@@ -145,8 +134,6 @@ struct Bedroom {
   }
   float musicVolume() { return game.audio().state(soundID).value_or(hop::SoundState{}).volume; }
 
-  GameHarness game;
-  View3* view = nullptr;
   size_t from = 0;
   double t0 = 0;
   std::vector<Sample> samples;

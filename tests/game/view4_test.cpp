@@ -12,6 +12,7 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "game_harness.h"
+#include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -31,20 +32,9 @@ constexpr int kApple = 1, kBanana = 2, kCorn = 3, kCabbage = 5, kPlum = 8;
 // Level 4 running on its own, straight after launch, opened through the level table as the menus
 // and popups open it; positions below are in the level layer's space
 // and are turned into screen points the way a finger would touch them.
-struct Kitchen {
-  explicit Kitchen(int music = 1) {
-    game.frames(1);
-    MUSIC = music;
-    game.director().replaceScene(createLevelScene(4));
-    game.frames(1);
-    view = game.runningScreen<View4>();
-  }
-
-  hop::Vec2 screen(hop::Vec2 layer) const { return view->convertToWorldSpace(layer); }
-  void press(hop::Vec2 p) { game.press(screen(p)); }
-  void move(hop::Vec2 p) { game.move(screen(p)); }
-  void release(hop::Vec2 p) { game.release(screen(p)); }
-  void tap(hop::Vec2 p) { game.tap(screen(p)); }
+struct Kitchen : LevelOnItsOwn<View4> {
+  // Through the level table, as the menus open it.
+  explicit Kitchen(int music = 1) : LevelOnItsOwn(music, [] { return createLevelScene(4); }) {}
   hop::Vec2 back(int food) const { return view->foodBacks[food - 1]->position(); }
 
   // Frames until the screen has re-armed itself.
@@ -103,8 +93,6 @@ struct Kitchen {
     return out;
   }
 
-  GameHarness game;
-  View4* view = nullptr;
 };
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "frame/button_rule.h"
 #include "game_harness.h"
+#include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -31,19 +32,8 @@ constexpr hop::Vec2 kThermometerTip = View5::kThermometerTip;
 
 // Level 5 running on its own, straight after launch; positions below are in the level layer's space
 // and are turned into screen points the way a finger would touch them.
-struct Clinic {
-  explicit Clinic(int music = 1) {
-    game.frames(1);
-    MUSIC = music;
-    game.director().replaceScene(View5::createScene());
-    game.frames(1);
-    view = game.runningScreen<View5>();
-  }
-
-  hop::Vec2 screen(hop::Vec2 layer) const { return view->convertToWorldSpace(layer); }
-  void press(hop::Vec2 p) { game.press(screen(p)); }
-  void move(hop::Vec2 p) { game.move(screen(p)); }
-  void release(hop::Vec2 p) { game.release(screen(p)); }
+struct Clinic : LevelOnItsOwn<View5> {
+  using LevelOnItsOwn::LevelOnItsOwn;
   // Frames until the screen has re-armed itself after an action.
   void settle() {
     game.frames(1);
@@ -123,8 +113,6 @@ struct Clinic {
     return out;
   }
 
-  GameHarness game;
-  View5* view = nullptr;
 };
 
 }  // namespace
