@@ -47,7 +47,10 @@ void LevelLayer::initLevelFrame(const FrameOptions& options) {
 void LevelLayer::createTopBar() {
   closeMarkers[0] = Gen.GetSprite(this, 1, "CloseNormal.png", frame::kParked, kMarkerZOrder);
   closeMarkers[1] = Gen.GetSprite(this, 3, "CloseNormal.png", frame::kParked, kMarkerZOrder);
-  for (hop::Sprite* marker : closeMarkers) marker->setVisible(false);
+  for (hop::Sprite* marker : closeMarkers) {
+    marker->setVisible(false);
+    marker->setHitArea(true);
+  }
 
   levelButton = Gen.GetSprite(this, 1, "UI_Level.png", {60, static_cast<float>(BtnPosI5 + 950)}, kTopBarZOrder);
   moreGamesButton =

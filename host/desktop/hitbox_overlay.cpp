@@ -3,10 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "frame/level_layer.h"
 #include "hop/draw_context.h"
 #include "hop/node.h"
-#include "hop/sprite.h"
 
 namespace {
 
@@ -31,10 +29,6 @@ void outline(hop::DrawContext& dc, const hop::Node& node) {
 }
 
 void collect(const hop::Node& n, std::vector<const hop::Node*>& out) {
-  // The level frame's close markers are hit areas of every level.
-  if (const auto* level = dynamic_cast<const LevelLayer*>(&n))
-    for (const hop::Sprite* m : level->closeMarkers)
-      if (m && !m->isHitArea()) out.push_back(m);
   if (n.isHitArea()) out.push_back(&n);
   for (const hop::Node* c : n.children()) collect(*c, out);
 }

@@ -1,7 +1,9 @@
 // Nodes, sprites and the texture cache: transforms, boxes, conversions, opacity, order, drawing.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <unistd.h>
 
 #include "core_fixture.h"
@@ -214,6 +216,23 @@ TEST_F(Core, GeneratedTexturesKeepTheirPointerAndCountVersions) {
   EXPECT_EQ(t->width, 3);
   EXPECT_EQ(t->version, 2u);
   EXPECT_EQ(engine.textures().get("label:1"), t);
+}
+
+// Channel bytes round to the nearest, halves away from zero, right at every rounding edge.
+TEST(ColourChannel, UnitToByteRoundsAndClamps) {
+  for (int k = 0; k < 255; ++k) {
+    const float half = (float(k) + 0.5f) / 255.0f;
+    for (float v : {std::nextafter(half, 0.0f), half, std::nextafter(half, 1.0f)}) {
+      EXPECT_EQ(unitToByte(v), uint8_t(std::lround(v * 255.0f))) << v;
+    }
+    EXPECT_EQ(unitToByte(float(k) / 255.0f), k);
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (auto [v, want] : {std::pair{-0.2f, 0}, {-inf, 0}, {nan, 0}, {0.0f, 0}, {1.0f, 255},
+                         {1.7f, 255}, {inf, 255}, {std::nextafter(1.0f, 0.0f), 255}}) {
+    EXPECT_EQ(unitToByte(v), want) << v;
+  }
 }
 
 }  // namespace

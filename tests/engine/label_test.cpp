@@ -12,6 +12,7 @@
 #include "hop/backend.h"
 #include "hop/engine.h"
 #include "hop/label.h"
+#include "hop/null_backend.h"
 #include "hop/progress_bar.h"
 #include "hop/sprite.h"
 #include "hop/texture_cache.h"
@@ -48,8 +49,16 @@ class LabelTest : public ::testing::Test {
     fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / kFont,
                   fs::copy_options::overwrite_existing);
     writePngHeader(root / "bar.png", 200, 20);
+    // These tests look at the pictures' pixels, which a headless run does not draw.
+    startEngine(true);
+  }
+  void startEngine(bool pixels) {
+    engine.reset();
     EngineConfig cfg;
     cfg.assetsDir = root.string();
+    auto backend = std::make_unique<NullBackend>();
+    backend->nullRenderer().pixels = pixels;
+    cfg.backend = std::move(backend);
     engine = std::make_unique<Engine>(std::move(cfg));
   }
   void TearDown() override {
@@ -177,6 +186,49 @@ TEST_F(LabelTest, RedrawsOnlyWhenTheLookChanges) {
   EXPECT_TRUE(anyDark);
   l->setString("43");
   EXPECT_NE(l->texture(), black);
+}
+
+TEST_F(LabelTest, WithoutPixelsShownThePictureKeepsItsSizeAndPlace) {
+  struct Look {
+    const char* text;
+    int outline;
+    bool shadow;
+    Vec2 offset;
+    int blur;
+    int align;
+  };
+  const Look looks[] = {{"42 %", 0, false, {}, 0, 0},
+                        {"Hg", 3, false, {}, 0, 0},
+                        {"Bunny", 2, true, {3, -2}, 4, 0},
+                        {"one\nlonger line", 0, true, {-2, 3}, 0, 1}};
+  auto make = [](const Look& k) {
+    Label* l = label(k.text, 36);
+    if (k.outline) l->enableOutline({0, 0, 0, 255}, k.outline);
+    if (k.shadow) l->enableShadow({0, 0, 0, 255}, k.offset, k.blur);
+    l->setHorizontalAlignment(k.align);
+    l->setPosition({50, 60});
+    return l;
+  };
+  // The pictures go with their engine: keep only their sizes.
+  std::vector<std::vector<RecordingRenderer::Call>> shown;
+  std::vector<std::pair<int, int>> sizes;
+  for (const Look& k : looks) {
+    shown.push_back(drawn(make(k)));
+    ASSERT_EQ(shown.back().size(), 1u);
+    sizes.push_back({shown.back()[0].texture->width, shown.back()[0].texture->height});
+  }
+  startEngine(false);
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    SCOPED_TRACE(looks[i].text);
+    auto calls = drawn(make(looks[i]));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].texture->width, sizes[i].first);
+    EXPECT_EQ(calls[0].texture->height, sizes[i].second);
+    ASSERT_EQ(calls[0].verts.size(), shown[i][0].verts.size());
+    for (size_t v = 0; v < calls[0].verts.size(); ++v) {
+      EXPECT_EQ(calls[0].verts[v].pos, shown[i][0].verts[v].pos);
+    }
+  }
 }
 
 // --- progress bars ---------------------------------------------------------------------------------

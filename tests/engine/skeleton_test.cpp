@@ -535,4 +535,35 @@ TEST_F(SkeletonNodeTest, BrokenFilesGiveAnEmptyNodeAndOneLogLine) {
   }
 }
 
+TEST_F(SkeletonNodeTest, SameFilesShareOneParseAndAChangedFileIsReadAgain) {
+  auto dataOf = [](SkeletonNode* sk) { return &sk->skeleton()->data(); };
+  SkeletonNode* a = SkeletonNode::create("rig.json", "rig.atlas");
+  SkeletonNode* b = SkeletonNode::create("rig.json", "rig.atlas");
+  ASSERT_FALSE(a->isEmpty());
+  ASSERT_FALSE(b->isEmpty());
+  EXPECT_EQ(dataOf(a), dataOf(b));
+  // Another scale is another parse, with its own sizes.
+  SkeletonNode* big = SkeletonNode::create("rig.json", "rig.atlas", 2.0f);
+  EXPECT_NE(dataOf(big), dataOf(a));
+  EXPECT_FLOAT_EQ(big->skeleton()->data().scale, 2.0f);
+
+  // A skeleton keeps the data it was made with while the file changes under it.
+  std::string renamed = kRigJson;
+  const size_t at = renamed.find("\"Wave\"");
+  ASSERT_NE(at, std::string::npos);
+  renamed.replace(at, 6, "\"Hop\"");
+  write("rig.json", renamed);
+  SkeletonNode* c = SkeletonNode::create("rig.json", "rig.atlas");
+  EXPECT_NE(dataOf(c), dataOf(a));
+  EXPECT_NE(c->skeleton()->data().findAnimation("Hop"), nullptr);
+  EXPECT_NE(a->skeleton()->data().findAnimation("Wave"), nullptr);
+
+  // A file that turns bad is reported again, every time.
+  write("rig.json", "{\"bones\": [");
+  trace.clear();
+  EXPECT_TRUE(SkeletonNode::create("rig.json", "rig.atlas")->isEmpty());
+  EXPECT_TRUE(SkeletonNode::create("rig.json", "rig.atlas")->isEmpty());
+  EXPECT_EQ(traceCount({"skeleton rig.json: not valid JSON at byte"}), 2);
+}
+
 }  // namespace

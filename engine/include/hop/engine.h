@@ -27,6 +27,7 @@
 namespace hop {
 
 class Application;
+class SkeletonCache;
 
 struct EngineConfig {
   uint32_t seed = 5489u;
@@ -60,6 +61,8 @@ class Engine {
   Store& store() { return *store_; }
   Random& random() { return *random_; }
   TextureCache& textures() { return *textures_; }
+  // Parsed skeleton files, shared by every skeleton made from the same files.
+  SkeletonCache& skeletons() { return *skeletons_; }
   FileLookup& files() { return *files_; }
   Trace& trace() { return *trace_; }
   Input& input() { return *input_; }
@@ -98,6 +101,7 @@ class Engine {
   std::unique_ptr<Store> store_;
   std::unique_ptr<AudioEngine> audio_;
   std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<SkeletonCache> skeletons_;
   std::unique_ptr<Scheduler> scheduler_;
   std::unique_ptr<ActionManager> actions_;
   std::unique_ptr<EventDispatcher> events_;

@@ -63,8 +63,12 @@ struct Color4F {
 };
 
 // A 0..1 colour channel as a byte, rounded to the nearest; values outside 0..1 are clamped.
+// NaN gives 0. Rounds half away from zero like lround, without the library call: the float
+// product plus a half is exact in double, so truncating it never rounds up a value below .5.
 inline uint8_t unitToByte(float v) {
-  return static_cast<uint8_t>(std::lround((v < 0.0f ? 0.0f : 1.0f < v ? 1.0f : v) * 255.0f));
+  if (!(v > 0.0f)) return 0;
+  if (!(v < 1.0f)) return 255;
+  return static_cast<uint8_t>(static_cast<int>(static_cast<double>(v * 255.0f) + 0.5));
 }
 
 // 2D affine transform:  x' = a*x + c*y + tx,  y' = b*x + d*y + ty.

@@ -21,6 +21,10 @@ class NullRenderer final : public Renderer {
   }
   void pushClip(const Rect&) override { ++clipDepth; }
   void popClip() override { --clipDepth; }
+  bool showsPixels() const override { return pixels; }
+
+  // True draws generated pictures (texts) as a visible backend would; for tests of their pixels.
+  bool pixels = false;
 
   long frames = 0, drawCalls = 0, quads = 0, frameQuads = 0;
   int clipDepth = 0;

@@ -44,6 +44,9 @@ class Renderer {
   // Clipping to a world-space rectangle; nested clips intersect.
   virtual void pushClip(const Rect& world) = 0;
   virtual void popClip() = 0;
+  // False when nothing drawn is ever seen (headless): generated pictures such as texts then get
+  // their size but no drawn pixels.
+  virtual bool showsPixels() const { return true; }
 };
 
 }  // namespace hop

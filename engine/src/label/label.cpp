@@ -149,6 +149,15 @@ void Label::rasterise() {
     texture_ = cache.get(key);
     return;
   }
+  if (!e->backend().renderer().showsPixels()) {
+    // Nothing is shown: the picture needs its size, not its pixels (left transparent).
+    const Size box = measureText(f, text_);
+    const int w = int(box.width) + margins.left + margins.right;
+    const int h = int(box.height) + margins.top + margins.bottom;
+    if (box.width <= 0 || box.height <= 0 || w <= 0 || h <= 0) return;
+    texture_ = cache.addGenerated(key, w, h, {});
+    return;
+  }
   TextImage img = rasteriseText(f, text_, look);
   if (img.width <= 0 || img.height <= 0) return;
   texture_ = cache.addGenerated(key, img.width, img.height, std::move(img.rgba));

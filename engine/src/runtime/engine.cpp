@@ -16,6 +16,7 @@
 #include "hop/null_backend.h"
 #include "hop/random.h"
 #include "hop/scheduler.h"
+#include "hop/skeleton_cache.h"
 #include "hop/store.h"
 #include "hop/texture_cache.h"
 #include "hop/trace.h"
@@ -58,6 +59,7 @@ Engine::Engine(EngineConfig config) {
   audio_ = std::make_unique<AudioEngine>(backend_->audioDevice(), files_.get());
   audio_->setTrace(trace_.get());
   textures_ = std::make_unique<TextureCache>(files_.get());
+  skeletons_ = std::make_unique<SkeletonCache>(files_.get());
   scheduler_ = std::make_unique<Scheduler>();
   actions_ = std::make_unique<ActionManager>();
   events_ = std::make_unique<EventDispatcher>();

@@ -8,6 +8,7 @@
 #include "hop/engine.h"
 #include "hop/files.h"
 #include "hop/log.h"
+#include "hop/skeleton_cache.h"
 #include "hop/texture_cache.h"
 #include "hop/trace.h"
 
@@ -21,28 +22,14 @@ std::string stripJson(const std::string& file) {
   return file;
 }
 
-std::optional<std::string> readAsset(const std::string& name) {
-  Engine* e = engine();
-  if (!e) return std::nullopt;
-  return e->files().readFile(name);
-}
-
 }  // namespace
 
 SkeletonNode* SkeletonNode::create(const std::string& jsonFile, const std::string& atlasFile, float scale) {
   std::shared_ptr<const SkeletonData> data;
-  auto json = readAsset(jsonFile);
-  auto atlas = readAsset(atlasFile);
-  if (!json) {
-    log(LogLevel::error, "skeleton " + jsonFile + ": file not found or unreadable");
-  } else if (!atlas) {
-    log(LogLevel::error, "skeleton " + atlasFile + ": file not found or unreadable");
+  if (Engine* e = engine()) {
+    data = e->skeletons().load(jsonFile, atlasFile, scale);
   } else {
-    auto loaded = loadSkeleton(*json, jsonFile, *atlas, atlasFile, scale);
-    if (loaded)
-      data = std::make_shared<const SkeletonData>(std::move(loaded.value()));
-    else
-      log(LogLevel::error, "skeleton " + loaded.error());
+    log(LogLevel::error, "skeleton " + jsonFile + ": file not found or unreadable");
   }
   return make<SkeletonNode>(std::move(data), stripJson(jsonFile));
 }

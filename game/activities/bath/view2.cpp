@@ -68,6 +68,7 @@ bool View2::createContent() {
   }
   tubeTarget = Gen.GetSprite(this, 1, "CloseNormal.png", {265, 761});
   tubeTarget->setVisible(false);
+  tubeTarget->setHitArea(true);
 
   progressBack = Gen.GetSprite(this, 0.7f, "ZNV_280721_LSPBBck.png", {424, 1700.0f + static_cast<float>(ToolPosI5)});
   progressBar = Gen.GetHorizontalProgress(progressBack, 1, "ZNV_280721_LSPBUp.png", Gen.GetCenter(progressBack));

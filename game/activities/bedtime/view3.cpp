@@ -71,9 +71,11 @@ bool View3::createContent() {
 
   lampSwitch = Gen.GetSprite(this, 1, "CloseNormal.png", {60, 661});
   lampSwitch->setVisible(false);
+  lampSwitch->setHitArea(true);
   lampSwitch->setScale(3, 5);
   duckSpot = Gen.GetSprite(this, 1, "ZNV_280721_V3UTool5.png", {579, 398});
   duckSpot->setVisible(false);
+  duckSpot->setHitArea(true);
 
   for (int i = 1; i <= kToolCount; ++i) {
     const hop::Vec2 at{kFirstToolBack.x + kToolSpacing * static_cast<float>(i - 1), kFirstToolBack.y};

@@ -66,6 +66,7 @@ bool View5::createContent() {
   for (int n = 1; n <= kSpotCount; ++n) {
     bodySpots[n] = Gen.GetSprite(this, 1, "CloseNormal.png", kSpotAt[n]);
     bodySpots[n]->setVisible(false);
+    bodySpots[n]->setHitArea(true);
   }
 
   tray = Gen.GetSprite(this, 1, "ZNV_280721_V5Tray.png", {-370, 173});

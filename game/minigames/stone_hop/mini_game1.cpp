@@ -45,6 +45,7 @@ bool MiniGame1::createContent() {
 
   hitBoxMarker = Gen.GetSprite(this, 3, "CloseNormal.png", start + kMarkerOffset);
   hitBoxMarker->setVisible(false);
+  hitBoxMarker->setHitArea(true);
 
   for (int n = 0; n < 4; ++n) {
     char picture[48];

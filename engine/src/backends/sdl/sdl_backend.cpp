@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "backends/sdl/frame_pacer.h"
 #include "backends/sdl/sdl_audio_device.h"
 #include "backends/sdl/sdl_events.h"
 #include "backends/sdl/sdl_log.h"
@@ -23,6 +24,10 @@ namespace hop {
 namespace {
 
 constexpr int kBackKey = keys::back;
+// Frames the GL driver may still be drawing when the next one starts. One lets the driver draw a
+// frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
+// cost the same CPU or more, and each further frame in flight holds about a megabyte more.
+constexpr int kFramesInFlight = 1;
 
 bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -66,6 +71,7 @@ struct SdlBackend::Impl {
   std::unique_ptr<SdlAudioDevice> audio;
   SdlEventTranslator translator;
   StatsOverlay stats;
+  FramePacer pacer{kFramesInFlight};
   Uint64 lastPresent = 0;
   Engine* engine = nullptr;  // the engine that last polled us
   bool offscreen = false;
@@ -76,6 +82,7 @@ struct SdlBackend::Impl {
     if (pendingShot && sdl) saveRgbPng(sdl, *pendingShot);
     renderer.reset();
     audio.reset();
+    pacer.detach();  // while the GL context is still there
     if (sdl) SDL_DestroyRenderer(sdl);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -136,6 +143,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->readableAfterPresent =
       impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
+  if (std::string(info.name) == "opengl") impl->pacer.attach();
   if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -200,6 +208,7 @@ void SdlBackend::present() {
     m.pendingShot.reset();
   }
   SDL_RenderPresent(m.sdl);
+  m.pacer.framePresented();
   if (m.firstFrameSeconds < 0) {
     m.firstFrameSeconds =
         double(SDL_GetPerformanceCounter() - m.created) / double(SDL_GetPerformanceFrequency());

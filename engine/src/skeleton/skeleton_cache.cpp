@@ -1,0 +1,45 @@
+#include "hop/skeleton_cache.h"
+
+#include <cstring>
+
+#include "hop/files.h"
+#include "hop/log.h"
+
+namespace hop {
+
+std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonFile,
+                                                        const std::string& atlasFile, float scale) {
+  auto json = files_ ? files_->readFile(jsonFile) : std::nullopt;
+  auto atlas = files_ ? files_->readFile(atlasFile) : std::nullopt;
+  if (!json) {
+    log(LogLevel::error, "skeleton " + jsonFile + ": file not found or unreadable");
+    return nullptr;
+  }
+  if (!atlas) {
+    log(LogLevel::error, "skeleton " + atlasFile + ": file not found or unreadable");
+    return nullptr;
+  }
+  // The scale's bits are part of the key, so 0.5 and 0.50000006 are two entries.
+  uint32_t scaleBits = 0;
+  std::memcpy(&scaleBits, &scale, sizeof scaleBits);
+  std::string key = jsonFile;
+  key += '\0';
+  key += atlasFile;
+  key += '\0';
+  key += std::to_string(scaleBits);
+  auto it = entries_.find(key);
+  if (it != entries_.end() && it->second.jsonText == *json && it->second.atlasText == *atlas) {
+    return it->second.data;
+  }
+  auto loaded = loadSkeleton(*json, jsonFile, *atlas, atlasFile, scale);
+  if (!loaded) {
+    log(LogLevel::error, "skeleton " + loaded.error());
+    if (it != entries_.end()) entries_.erase(it);
+    return nullptr;
+  }
+  auto data = std::make_shared<const SkeletonData>(std::move(loaded.value()));
+  entries_[key] = Entry{std::move(*json), std::move(*atlas), data};
+  return data;
+}
+
+}  // namespace hop
