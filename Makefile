@@ -28,7 +28,7 @@ bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
 
 fuzz: deps
-	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz
+	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzzers
 	@bash tools/run-fuzzers.sh build-fuzz/bin $${FUZZ_SECONDS:-60}
 
 clean:

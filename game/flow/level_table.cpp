@@ -14,6 +14,7 @@
 #include "hop/log.h"
 #include "hop/scene.h"
 #include "minigames/bush_tap/mini_game3.h"
+#include "minigames/lane_runner/mini_game2.h"
 #include "minigames/stone_hop/mini_game1.h"
 
 namespace {
@@ -35,7 +36,7 @@ constexpr LevelRow kLevels[] = {
     {5, "View5", &View5::createScene, 0.0f, 6},
     {6, "View6", &View6::createScene, 0.0f, 7},
     {7, "MiniGame1", &MiniGame1::createScene, 0.5f, 8},
-    {8, "MiniGame2", nullptr, 0.5f, 9},
+    {8, "MiniGame2", &MiniGame2::createScene, 0.5f, 9},
     {9, "MiniGame3", &MiniGame3::createScene, 0.5f, 0},
 };
 

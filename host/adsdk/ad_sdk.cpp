@@ -8,7 +8,7 @@ namespace {
 constexpr std::string_view kPlexora = "Plexora", kAdSponsor = "AdSponsor", kNativeAd = "PXRNativeJNI";
 }  // namespace
 
-AdSdk::AdSdk(AdMode mode, Options options) : options_(options) { setMode(mode); }
+AdSdk::AdSdk(AdMode mode, Options options) : options_(options), gate_(options.gateSeed) { setMode(mode); }
 
 int AdSdk::bannerHeightFor(float windowPixelHeight) {
   return std::max(1, static_cast<int>(std::lround(kBannerHeight * windowPixelHeight / 960.0)));
@@ -252,6 +252,7 @@ void AdSdk::close(bool byUser) {
 
 const char* AdSdk::touchTarget(hop::Vec2 p) const {
   if (!options_.modal) return nullptr;
+  if (gate_.shown()) return "parentGate";
   if (modal_ != Modal::none) return nameOf(modal_);
   if (rectangleShown() && layout_.rectangleBanner().containsPoint(p)) return "rectangleBanner";
   if (bannerShown() && layout_.topBanner(bannerHeight_).containsPoint(p)) return "banner";
@@ -259,6 +260,10 @@ const char* AdSdk::touchTarget(hop::Vec2 p) const {
 }
 
 void AdSdk::press(hop::Vec2 p) {
+  if (gate_.shown()) {
+    answered(gate_.press(layout_.design, p));
+    return;
+  }
   if (modal_ == Modal::none) {
     if (const char* banner = touchTarget(p)) event(Event::Kind::click, Modal::none, banner, true);
     return;
@@ -267,16 +272,65 @@ void AdSdk::press(hop::Vec2 p) {
     close(true);
   } else if (modal_ == Modal::rating) {
     if (layout_.rateButton().containsPoint(p)) {
-      event(Event::Kind::openUrl, modal_, kStorePage, true);
-      close(true);
+      leave(ParentGate::Way::rating, kStorePage);
+      if (!gate_.shown()) close(true);  // else the gate's answer closes it
     } else if (layout_.laterButton().containsPoint(p)) {
       close(true);
     }
   } else if (modal_ == Modal::moreApps && layout_.visitButton().containsPoint(p)) {
-    event(Event::Kind::openUrl, modal_, kStorePage, true);
+    leave(ParentGate::Way::moreApps, kStorePage);
   }
 }
 
 void AdSdk::back() {
+  if (gate_.shown()) {
+    answered(gate_.close());
+    return;
+  }
   if (closeShown() || modal_ == Modal::rating) close(true);
+}
+
+// --- ways out ----------------------------------------------------------------------------------
+
+void AdSdk::leave(ParentGate::Way way, std::string url) {
+  Event e;
+  e.kind = Event::Kind::openUrl;
+  e.ad = modal_;
+  e.byUser = true;
+  e.way = way;
+  e.text = std::move(url);
+  if (!options_.parentGate) {
+    events_.push_back(std::move(e));
+    return;
+  }
+  e.kind = Event::Kind::gate;
+  if (!options_.modal) {
+    // Nobody can answer a gate that does not show: the way out stays shut.
+    e.gateOutcome = ParentGate::Outcome::closed;
+    e.seen = false;
+    events_.push_back(std::move(e));
+    return;
+  }
+  if (gate_.shown()) answered(gate_.close());  // a second way out replaces the first
+  gate_.ask(way, e.text);
+  events_.push_back(std::move(e));
+}
+
+void AdSdk::answered(ParentGate::Outcome outcome) {
+  if (outcome == ParentGate::Outcome::none) return;
+  Event e;
+  e.kind = Event::Kind::gate;
+  e.ad = modal_;
+  e.byUser = true;
+  e.way = gate_.way();
+  e.text = gate_.url();
+  e.gateOutcome = outcome;
+  events_.push_back(e);
+  if (outcome == ParentGate::Outcome::right) {
+    e.kind = Event::Kind::openUrl;
+    e.gateOutcome = ParentGate::Outcome::none;
+    events_.push_back(e);
+  }
+  // The rating dialog was answered with Rate: whatever the gate says, it is done.
+  if (e.way == ParentGate::Way::rating && modal_ == Modal::rating) close(true);
 }

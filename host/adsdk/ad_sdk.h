@@ -7,6 +7,7 @@
 //
 // Its clock moves only in advanceTo(); what the game or the script asks in between is stamped
 // with the time of the last advance, and the callbacks it causes are due at the next one.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "adsdk/ad_layout.h"
 #include "adsdk/ad_mode.h"
+#include "adsdk/parent_gate.h"
 
 class AdSdk {
  public:
@@ -30,14 +32,18 @@ class AdSdk {
       close,       // it went away (byUser: closed by its button or the back key)
       message,     // a short message (text)
       click,       // a touch on a banner (text: "banner" or "rectangleBanner")
-      openUrl,     // a button leads to the store (text: the address)
+      openUrl,     // a way out of the game opens (text: the address)
+      gate,        // the parent gate (gateOutcome none: it showed; seen false: it could not show)
       note,        // something asked for that cannot be done now (text), for the log
     };
-    Kind kind;
+    Kind kind = Kind::show;
     Modal ad = Modal::none;
     bool byUser = false;
     bool watched = false;  // close of a reward video
     std::string text;
+    ParentGate::Way way = ParentGate::Way::moreApps;  // gate and openUrl
+    ParentGate::Outcome gateOutcome = ParentGate::Outcome::none;
+    bool seen = true;
   };
 
   static constexpr double kCloseAfterSeconds = 3.0;  // interstitial and app-open ads
@@ -55,6 +61,11 @@ class AdSdk {
     // nothing but the short message is reported.
     bool modal = true;
     int bannerHeight = kBannerHeight;  // pixels, once banners have loaded
+    // Every way out of the game (the more-games page's store link, the rating dialog's Rate, the
+    // game's own openURL) waits behind the parent gate. Without modal views the gate cannot show
+    // and the way out stays shut.
+    bool parentGate = true;
+    std::uint32_t gateSeed = 5489u;  // the gate's own random stream
   };
 
   AdSdk(AdMode mode, Options options);
@@ -102,8 +113,14 @@ class AdSdk {
   const char* touchTarget(hop::Vec2 p) const;
   // A touch begins at p: the showing ad's buttons, or a click on a banner.
   void press(hop::Vec2 p);
-  // The back key: closes what shows when it can be closed.
+  // The back key: closes the parent gate, or what shows when it can be closed.
   void back();
+
+  // --- ways out of the game -----------------------------------------------------------------------
+  // Something asks to leave the game for url: it opens (an openUrl event) once the parent gate
+  // has been answered right, or at once when there is no gate.
+  void leave(ParentGate::Way way, std::string url);
+  const ParentGate& gate() const { return gate_; }
 
   bool bannerShown() const { return bannerWanted_ && bannerHeight_ > 0; }
   bool rectangleShown() const { return rectangleWanted_ && ready_; }
@@ -119,6 +136,7 @@ class AdSdk {
   void showInterstitial();
   void open(Modal kind);
   void close(bool byUser);
+  void answered(ParentGate::Outcome outcome);
   void videoEnded();
   void owe(Callback callback) { callbacks_.push_back(callback); }
   void event(Event::Kind kind, Modal ad, std::string text = {}, bool byUser = false, bool watched = false);
@@ -127,6 +145,7 @@ class AdSdk {
 
   Options options_;
   AdLayout layout_;
+  ParentGate gate_;
   AdMode mode_ = AdMode::ready;
   double now_ = 0;
   std::optional<double> readyAt_;         // slow mode: when the SDK gets ready

@@ -71,6 +71,27 @@ void AdSdkHost::advanceTo(double now, bool publishLater) {
   for (AdSdk::Callback c : sdk_.takeCallbacks()) deliver(c);
 }
 
+bool AdSdkHost::openUrlFromGame(const std::string& url) {
+  lastOpened_ = false;
+  sdk_.leave(ParentGate::Way::videoChannel, url);
+  publish();
+  return lastOpened_;
+}
+
+namespace {
+std::vector<double> rectField(const hop::Rect& r) { return {r.minX(), r.minY(), r.size.width, r.size.height}; }
+
+const char* outcomeName(ParentGate::Outcome o) {
+  switch (o) {
+    case ParentGate::Outcome::none: return "shown";
+    case ParentGate::Outcome::right: return "right";
+    case ParentGate::Outcome::wrong: return "wrong";
+    case ParentGate::Outcome::closed: return "closed";
+  }
+  return "shown";
+}
+}  // namespace
+
 void AdSdkHost::publish() {
   using Kind = AdSdk::Event::Kind;
   for (const AdSdk::Event& e : sdk_.takeEvents()) {
@@ -80,7 +101,16 @@ void AdSdkHost::publish() {
       continue;
     }
     bool opened = false;
-    if (e.kind == Kind::openUrl && engine_) opened = engine_->backend().openURL(e.text);
+    if (e.kind == Kind::openUrl) {
+      if (urlOpener_)
+        opened = urlOpener_(e.text);
+      else if (engine_)
+        opened = engine_->backend().openURL(e.text);
+      lastOpened_ = opened;
+    }
+    // The finger that opened the gate (on the video button) ends on the game as it would without
+    // the gate; only the touches after it are the gate's.
+    const bool gateShown = e.kind == Kind::gate && e.gateOutcome == ParentGate::Outcome::none;
     // A finger that was on the game is now on the ad: the game sees its touch cancelled.
     if (e.kind == Kind::show && engine_)
       if (const hop::Touch* t = engine_->input().touch(0)) engine_->input().touchCancelled(t->location(), 0);
@@ -104,6 +134,25 @@ void AdSdkHost::publish() {
       case Kind::message: f = {{"op", "message"}, {"text", e.text}}; break;
       case Kind::click: f = {{"op", "click"}, {"ad", e.text}}; break;
       case Kind::openUrl: f = {{"op", "open-url"}, {"url", e.text}, {"opened", opened}}; break;
+      case Kind::gate: {
+        f = {{"op", "gate"}, {"event", outcomeName(e.gateOutcome)}, {"way", ParentGate::nameOf(e.way)}};
+        if (!e.seen) f.push_back({"seen", false});
+        if (!gateShown) break;
+        const ParentGate& gate = sdk_.gate();
+        const hop::Size d = sdk_.layout().design;
+        std::vector<int> answers;
+        std::vector<double> buttons;
+        for (int i = 0; i < ParentGate::kAnswers; ++i) {
+          answers.push_back(gate.answers()[i]);
+          for (double v : rectField(ParentGate::answerButton(d, i))) buttons.push_back(v);
+        }
+        f.push_back({"url", e.text});
+        f.push_back({"question", gate.question()});
+        f.push_back({"answers", answers});
+        f.push_back({"buttons", buttons});
+        f.push_back({"close", rectField(ParentGate::closeButton(d))});
+        break;
+      }
       case Kind::note: break;
     }
     engine_->trace().write("host", f);

@@ -7,11 +7,18 @@
 // `host` trace lines: {"op":"show","ad":...,"close":[x,y,w,h],"closeAfter":3 (ads that make the
 // player wait)}, {"op":"close-shown","ad":...}, {"op":"reward","ad":"rewardVideo"},
 // {"op":"close","ad":...,"byUser":...,"watched":... (reward videos)}, {"op":"message","text":...},
-// {"op":"click","ad":"banner"|"rectangleBanner"}, {"op":"open-url","url":...,"opened":...}.
+// {"op":"click","ad":"banner"|"rectangleBanner"}, {"op":"open-url","url":...,"opened":...};
+// the parent gate: {"op":"gate","event":"shown","way":"moreApps"|"rating"|"videoChannel","url":...,
+// "question":...,"answers":[three numbers],"buttons":[x,y,w,h of each answer, one after the other],
+// "close":[x,y,w,h]}, then
+// {"op":"gate","event":"right"|"wrong"|"closed","way":...} (a right answer is followed by its
+// open-url line); a gate that cannot show (no modal views) is {"op":"gate","event":"closed",
+// "way":...,"seen":false}.
 //
 // Engine thread only. A host calls advanceTo() once per frame, right before the engine's step,
 // with the game time of the frame just finished; the callbacks then due go to deliver(), which
 // must have them run at the start of that step.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,12 +56,23 @@ class AdSdkHost : public HostBridge, public AdControl {
   // What a touch beginning at p would land on when it is the host's (a full-window ad shows, or
   // p is on a banner), nullptr when it is the game's.
   const char* touchTarget(hop::Vec2 p) const { return sdk_.touchTarget(p); }
-  bool modal() const { return sdk_.modal() != AdSdk::Modal::none; }
+  // A full-window ad, a dialog or the parent gate shows: the game gets no input.
+  bool modal() const { return sdk_.modal() != AdSdk::Modal::none || sdk_.gate().shown(); }
   AdSdk::Modal modalKind() const { return sdk_.modal(); }
+  // What takes the input while modal(): "parentGate" or the ad's name.
+  const char* modalName() const { return sdk_.gate().shown() ? "parentGate" : AdSdk::nameOf(sdk_.modal()); }
   void touchBegan(hop::Vec2 p);
   void back();
 
   const AdSdk& sdk() const { return sdk_; }
+
+  // --- the game's own openURL (the video channel) ------------------------------------------------
+  // The game asks the platform to open url: it goes through the parent gate like every way out.
+  // True when it was opened at once (no gate).
+  bool openUrlFromGame(const std::string& url);
+  // What really opens an address (the platform's backend under the host's wrapper); unset, the
+  // bound engine's backend.
+  void setUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
 
  protected:
   // Trace, input and the screen's sizes come from this engine from now on (null: none).
@@ -75,6 +93,8 @@ class AdSdkHost : public HostBridge, public AdControl {
 
   AdSdk sdk_;
   hop::Engine* engine_ = nullptr;
+  std::function<bool(const std::string&)> urlOpener_;
+  bool lastOpened_ = false;
 };
 
 // The game's exported reward callback for an SDK callback.

@@ -11,16 +11,18 @@
 
 namespace {
 
-AdSdk::Options desktopOptions(hop::Engine& engine) {
+AdSdk::Options desktopOptions(hop::Engine& engine, bool parentGate, std::uint32_t gateSeed) {
   AdSdk::Options options;
+  options.parentGate = parentGate;
+  options.gateSeed = gateSeed;
   options.bannerHeight = AdSdk::bannerHeightFor(engine.backend().windowPixelSize().height);
   return options;
 }
 
 }  // namespace
 
-DesktopHost::DesktopHost(hop::Engine& engine, AdMode mode)
-    : AdSdkHost(mode, desktopOptions(engine)),
+DesktopHost::DesktopHost(hop::Engine& engine, AdMode mode, bool parentGate, std::uint32_t gateSeed)
+    : AdSdkHost(mode, desktopOptions(engine, parentGate, gateSeed)),
       engine_(engine),
       thread_(std::make_unique<HostThread>()),
       overlay_(std::make_unique<HostOverlay>(*this)) {

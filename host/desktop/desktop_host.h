@@ -13,6 +13,7 @@
 // Reward-video callbacks come from the host thread and reach the game through Director::post.
 // Everything else runs on the engine thread. The SDK's clock is the game clock, so scripted runs
 // see the same ads at the same moments every time.
+#include <cstdint>
 #include <memory>
 
 #include "adsdk/ad_sdk_host.h"
@@ -32,7 +33,9 @@ class DesktopHost final : public AdSdkHost {
   static constexpr double kCloseAfterSeconds = AdSdk::kCloseAfterSeconds;
   static constexpr double kVideoSeconds = AdSdk::kVideoSeconds;
 
-  DesktopHost(hop::Engine& engine, AdMode mode);
+  // parentGate: every way out of the game waits for a grown-up's answer (questions drawn from a
+  // stream of the host's own, seeded with gateSeed).
+  DesktopHost(hop::Engine& engine, AdMode mode, bool parentGate = true, std::uint32_t gateSeed = 5489u);
   ~DesktopHost() override;
   DesktopHost(const DesktopHost&) = delete;
   DesktopHost& operator=(const DesktopHost&) = delete;

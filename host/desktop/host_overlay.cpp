@@ -84,7 +84,23 @@ void HostOverlay::draw(hop::DrawContext& dc) {
     box(dc, {r.minX() + 3, r.minY() + 3, r.size.width - 6, r.size.height - 6}, {40, 40, 40, 230});
     text(dc, *note, {r.midX(), r.midY()}, 26);
   }
+  if (ads.gate().shown()) drawGate(dc);
   dc.flush();
+}
+
+void HostOverlay::drawGate(hop::DrawContext& dc) {
+  const ParentGate& gate = sdk().gate();
+  const hop::Size d = sdk().layout().design;
+  box(dc, {0, 0, d.width, d.height}, {0, 0, 0, 170});
+  const hop::Rect p = ParentGate::panel(d);
+  box(dc, p, {255, 200, 80, 255});
+  box(dc, {p.minX() + 6, p.minY() + 6, p.size.width - 12, p.size.height - 12}, {255, 252, 240, 255});
+  text(dc, "Ask a grown-up", {p.midX(), p.maxY() - 60}, 44, {120, 70, 20});
+  text(dc, gate.question(), {p.midX(), p.maxY() - 150}, 38, {40, 40, 40});
+  text(dc, "Tap the right answer to go on", {p.midX(), p.maxY() - 215}, 26, {110, 110, 110});
+  for (int i = 0; i < ParentGate::kAnswers; ++i)
+    button(dc, ParentGate::answerButton(d, i), std::to_string(gate.answers()[i]), {60, 110, 200, 255});
+  button(dc, ParentGate::closeButton(d), "X", kCloseColour);
 }
 
 void HostOverlay::drawModal(hop::DrawContext& dc) {

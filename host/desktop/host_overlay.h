@@ -23,7 +23,8 @@ class HostOverlay {
   HostOverlay(const HostOverlay&) = delete;
   HostOverlay& operator=(const HostOverlay&) = delete;
 
-  // Banners, the icon ad, the short message, then the full-window ad or dialog that shows, if any.
+  // Banners, the icon ad, the full-window ad or dialog that shows, the short message, then the
+  // parent gate over everything.
   void draw(hop::DrawContext& dc);
 
  private:
@@ -33,6 +34,7 @@ class HostOverlay {
   void text(hop::DrawContext& dc, const std::string& s, hop::Vec2 centre, float size,
             hop::Color3B color = {255, 255, 255});
   void drawModal(hop::DrawContext& dc);
+  void drawGate(hop::DrawContext& dc);
 
   const DesktopHost& host_;
   hop::Node* root_ = nullptr;  // retained; owns the labels

@@ -17,15 +17,23 @@ bool InputRouter::hostTakesTouchAt(hop::Vec2 p) const {
 std::optional<hop::Rect> InputRouter::hostCloseButton() const {
   if (!host_ || !host_->modal()) return std::nullopt;
   const AdSdk& sdk = host_->sdk();
+  if (sdk.gate().shown()) return ParentGate::closeButton(sdk.layout().design);
   if (sdk.modal() == AdSdk::Modal::rating) return sdk.layout().laterButton();
   if (!sdk.closeShown()) return std::nullopt;
   return sdk.layout().closeButton();
 }
 
+std::optional<hop::Rect> InputRouter::hostGateAnswer() const {
+  if (!grownUp_ || !host_) return std::nullopt;
+  const AdSdk& sdk = host_->sdk();
+  if (!sdk.gate().shown()) return std::nullopt;
+  return ParentGate::answerButton(sdk.layout().design, sdk.gate().rightIndex());
+}
+
 void InputRouter::traceHost(const char* op, hop::Vec2 p) {
   hop::Trace& tr = engine_.trace();
   if (!tr.enabled()) return;
-  const char* ad = banner_ ? banner_ : host_ ? AdSdk::nameOf(host_->modalKind()) : "none";
+  const char* ad = banner_ ? banner_ : host_ ? host_->modalName() : "none";
   if (std::string_view(op) == "back")
     tr.write("input", {{"op", op}, {"host", ad}});
   else

@@ -26,6 +26,10 @@ class InputRouter final : public InputSink {
   // A touch beginning at p would be the host's.
   bool hostTakesTouchAt(hop::Vec2 p) const override;
   std::optional<hop::Rect> hostCloseButton() const override;
+  // The parent gate's right answer, only once allowGrownUpAnswers() has been called.
+  std::optional<hop::Rect> hostGateAnswer() const override;
+  // The player behind this input may answer the parent gate as a grown-up would.
+  void allowGrownUpAnswers() { grownUp_ = true; }
   // The host's ads, or null.
   const AdSdkHost* host() const { return host_; }
 
@@ -34,6 +38,7 @@ class InputRouter final : public InputSink {
 
   hop::Engine& engine_;
   AdSdkHost* host_;
+  bool grownUp_ = false;
   bool hostTouch_ = false;           // the touch that is down began on the host's ad
   const char* banner_ = nullptr;     // the banner it began on, if one
 };

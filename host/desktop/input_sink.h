@@ -20,5 +20,9 @@ class InputSink {
   virtual bool hostTakesTouchAt(hop::Vec2 p) const { return hostTakesInput(); }
   // What closes the host's ad or dialog, once a player can see it (a full-window ad's close
   // button, the rating dialog's Later), in design points; nullopt while there is none.
+  // (The parent gate's close button while it shows.)
   virtual std::optional<hop::Rect> hostCloseButton() const { return std::nullopt; }
+  // The parent gate's right answer, when the one giving this input may answer as a grown-up;
+  // nullopt otherwise (a child closes the gate).
+  virtual std::optional<hop::Rect> hostGateAnswer() const { return std::nullopt; }
 };

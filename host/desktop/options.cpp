@@ -77,7 +77,11 @@ const char* usageText() {
          "  --seconds N             stop after N seconds of game time\n"
          "  --stats                 show the frame statistics\n"
          "  --hitboxes              outline the hidden hit areas (markers, targets) over the game\n"
+         "  --parent-gate on|off    a grown-up's question before anything leaves the game: store,\n"
+         "                          more games, rating, video channel (default on; off for studio runs)\n"
          "  --autoplay [LEVELS]     a built-in player plays the levels (default 1-9)\n"
+         "  --autoplay-grown-up     the autoplay answers the parent gate right and so may leave the\n"
+         "                          game (without it, it closes the gate as a child would)\n"
          "  --help                  this text\n";
 }
 
@@ -136,6 +140,15 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.ads = *mode;
+    } else if (a == "--parent-gate") {
+      if (!value(v)) return r;
+      if (v != "on" && v != "off") {
+        r.error = "--parent-gate wants on or off, not '" + v + "'";
+        return r;
+      }
+      o.parentGate = v == "on";
+    } else if (a == "--autoplay-grown-up") {
+      o.autoplayGrownUp = true;
     } else if (a == "--platform") {
       if (!value(v)) return r;
       if (v == "android") {
@@ -189,6 +202,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   o.mode = headless ? RunMode::headless : offscreen ? RunMode::offscreen : RunMode::window;
   if (headless && !o.screenshotsDir.empty()) {
     r.error = "--screenshots needs pixels: use --offscreen or a window, not --headless";
+    return r;
+  }
+  if (o.autoplayGrownUp && !o.autoplay) {
+    r.error = "--autoplay-grown-up needs --autoplay";
     return r;
   }
   if (headless && o.hitboxes) {

@@ -30,7 +30,9 @@ struct Options {
   std::string screenshotsDir;
   bool stats = false;
   bool hitboxes = false;  // outline the hit areas over every frame
+  bool parentGate = true;  // ways out of the game wait for a grown-up's answer
   bool autoplay = false;
+  bool autoplayGrownUp = false;  // the autoplay answers the parent gate right instead of closing it
   std::string autoplayLevels;  // empty: all of them
   bool help = false;
 };

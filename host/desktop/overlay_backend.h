@@ -1,6 +1,7 @@
 #pragma once
 // Wraps the real backend so that the desktop host can draw over each finished frame (before it
-// is shown or saved) and look at input before the backend delivers it to the game.
+// is shown or saved), look at input before the backend delivers it to the game and stand in
+// front of the addresses the game opens.
 #include <functional>
 #include <memory>
 
@@ -17,12 +18,15 @@ class OverlayBackend final : public hop::Backend {
   using DrawHook = std::function<void(hop::DrawContext&)>;
   // Called before the wrapped backend polls its events.
   using PollHook = std::function<void(hop::Engine&)>;
+  // Asked instead of the wrapped backend when the game opens an address (the host's parent gate).
+  using UrlHook = std::function<bool(const std::string&)>;
 
   explicit OverlayBackend(std::unique_ptr<hop::Backend> inner);
   ~OverlayBackend() override;
 
   void setDrawHook(DrawHook hook) { renderer_.hook = std::move(hook); }
   void setPollHook(PollHook hook) { pollHook_ = std::move(hook); }
+  void setUrlHook(UrlHook hook) { urlHook_ = std::move(hook); }
   hop::Backend& inner() { return *inner_; }
 
   hop::Renderer& renderer() override { return renderer_; }
@@ -30,7 +34,7 @@ class OverlayBackend final : public hop::Backend {
   void pollEvents(hop::Engine& engine) override;
   hop::Size windowPixelSize() const override { return inner_->windowPixelSize(); }
   hop::Platform platform() const override { return inner_->platform(); }
-  bool openURL(const std::string& url) override { return inner_->openURL(url); }
+  bool openURL(const std::string& url) override { return urlHook_ ? urlHook_(url) : inner_->openURL(url); }
   void present() override { inner_->present(); }
   float fixedStep() const override { return inner_->fixedStep(); }
   float waitFrame(float interval) override { return inner_->waitFrame(interval); }
@@ -53,4 +57,5 @@ class OverlayBackend final : public hop::Backend {
   std::unique_ptr<hop::Backend> inner_;
   HookedRenderer renderer_;
   PollHook pollHook_;
+  UrlHook urlHook_;
 };

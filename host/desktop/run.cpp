@@ -86,6 +86,7 @@ struct Run {
     if (overlay) {
       overlay->setDrawHook({});
       overlay->setPollHook({});
+      overlay->setUrlHook({});
     }
     if (engine) engine->trace().setCallback({});
     setHostBridge(nullptr);
@@ -151,8 +152,11 @@ std::string Run::prepare() {
 std::string Run::start() {
   std::unique_ptr<hop::Backend> backend;
   if (o.mode == RunMode::headless) {
-    backend = std::make_unique<hop::NullBackend>(
-        o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)});
+    // Wrapped too, so that the game's openURL meets the host's parent gate as on the desktop.
+    auto wrapped = std::make_unique<OverlayBackend>(std::make_unique<hop::NullBackend>(
+        o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)}));
+    overlay = wrapped.get();
+    backend = std::move(wrapped);
   } else {
     std::unique_ptr<hop::SdlBackend> s;
     bool offscreen = o.mode == RunMode::offscreen;
@@ -177,6 +181,7 @@ std::string Run::start() {
   config.seed = o.seed;
   if (!o.seedGiven && o.mode == RunMode::window && sdl && !sdl->offscreen())
     config.seed = std::random_device{}();  // a player gets a new game each time
+  const std::uint32_t seed = config.seed;  // the host's own random stream starts from it too
   config.storePath = store;
   config.assetsDir = assets;
   config.backend = std::move(backend);
@@ -188,25 +193,33 @@ std::string Run::start() {
     AdSdk::Options ads;
     ads.modal = o.modalAds;
     ads.bannerHeight = AdSdk::bannerHeightFor(float(o.windowHeight));
+    ads.parentGate = o.parentGate;
+    ads.gateSeed = seed;
     recording = std::make_unique<RecordingHost>(o.ads, ads);
     recording->attach(*engine);
     setHostBridge(recording.get());
   } else {
-    desktop = std::make_unique<DesktopHost>(*engine, o.ads);
+    desktop = std::make_unique<DesktopHost>(*engine, o.ads, o.parentGate, seed);
     setHostBridge(desktop.get());
   }
-  router = std::make_unique<InputRouter>(*engine, desktop ? static_cast<AdSdkHost*>(desktop.get()) : recording.get());
-  if (overlay) {
-    DesktopHost* host = desktop.get();
+  AdSdkHost* host = desktop ? static_cast<AdSdkHost*>(desktop.get()) : recording.get();
+  router = std::make_unique<InputRouter>(*engine, host);
+  if (o.autoplayGrownUp) router->allowGrownUpAnswers();
+  // The game's openURL goes to the host's gate; what the gate lets through opens on the platform.
+  hop::Backend* platform = &overlay->inner();
+  host->setUrlOpener([platform](const std::string& url) { return platform->openURL(url); });
+  overlay->setUrlHook([host](const std::string& url) { return host->openUrlFromGame(url); });
+  if (sdl) {
+    DesktopHost* desktopHost = desktop.get();
     InputRouter* r = router.get();
     SDL_Window* window = sdl->sdlWindow();
     hop::Engine* game = engine.get();
     const bool hitboxes = o.hitboxes;
-    overlay->setDrawHook([host, game, hitboxes](hop::DrawContext& dc) {
+    overlay->setDrawHook([desktopHost, game, hitboxes](hop::DrawContext& dc) {
       // The hit areas over the game, the host's ads over both.
       if (hitboxes)
         if (const hop::Scene* scene = game->director().runningScene()) drawHitboxes(dc, *scene);
-      host->drawOverlay(dc);
+      desktopHost->drawOverlay(dc);
     });
     overlay->setPollHook([window, r](hop::Engine& e) {
       const hop::Size d = e.director().designResolution();

@@ -154,3 +154,38 @@ TEST(Gestures, TouchPointIsTheCentreOfWhatIsOnTheScreen) {
     }
   }
 }
+
+// One node looked up alone is seen exactly as in the whole list, and not at all when it or a
+// parent is hidden or it is not in the scene.
+TEST(SceneLook, OneNodeIsSeenAsInTheWholeList) {
+  Room room({0, 0});
+  hop::Node* inner = box(room.dirt[1], {10, 20}, {30, 40});
+  inner->setOpacity(77);
+  hop::Node* loose = hop::Node::create();
+  loose->retain();
+  for (bool parentHidden : {false, true}) {
+    room.dirt[1]->setVisible(!parentHidden);
+    SceneLook alone(room.scene), whole(room.scene);
+    const std::vector<SeenNode>& all = whole.nodes();
+    const std::vector<const hop::Node*> asked = {inner, room.dirt[1], room.dirt[0], room.target, room.marker,
+                                                 room.layer};
+    for (const hop::Node* n : asked) {
+      const SeenNode* one = alone.find(n);
+      const SeenNode* listed = nullptr;
+      for (const SeenNode& s : all)
+        if (s.node == n) listed = &s;
+      ASSERT_EQ(one == nullptr, listed == nullptr) << parentHidden;
+      EXPECT_EQ(whole.find(n), listed);
+      if (!one) continue;
+      EXPECT_EQ(one->box, listed->box);
+      EXPECT_EQ(one->opacity, listed->opacity);
+      EXPECT_EQ(one->type, listed->type);
+      EXPECT_EQ(one->picture, listed->picture);
+    }
+    EXPECT_EQ(alone.find(inner) != nullptr, !parentHidden);
+    EXPECT_EQ(alone.find(room.target), nullptr);
+    EXPECT_EQ(alone.find(loose), nullptr);
+    EXPECT_EQ(alone.find(nullptr), nullptr);
+  }
+  loose->release();
+}

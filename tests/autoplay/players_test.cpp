@@ -14,6 +14,7 @@
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "input_sink.h"
+#include "minigames/lane_runner/mini_game2.h"
 
 namespace {
 
@@ -80,6 +81,40 @@ TEST(LevelPlayers, EachLevelIsPlayedToItsNextInEveryLayout) {
       EXPECT_TRUE(driver.finished()) << where;
       EXPECT_EQ(driver.exitCode(), 0) << where;
     }
+}
+
+// Level 8 ends with the fall into a hole: its player collects carrots, falls and takes the fail
+// popup's Next, in every layout.
+TEST(LevelPlayers, TheLaneRunnerIsPlayedToItsFallAndItsNextInEveryLayout) {
+  for (hop::Size window : {hop::Size{540, 960}, hop::Size{720, 1600}, hop::Size{768, 1024}, hop::Size{1024, 768}}) {
+    const std::string where = std::to_string(window.width) + "x" + std::to_string(window.height);
+    HarnessOptions options;
+    options.platform = window.width == 720 ? hop::Platform::android : hop::Platform::linux;
+    options.window = window;
+    GameHarness game(options);
+    game.frames(1);
+    game.director().replaceScene(MiniGame2::createScene());
+    game.frames(1);
+
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    AutoplayDriver driver({8}, out);
+    HarnessInput input(game);
+    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
+      driver.frame(game.engine(), input);
+      game.frames(1);
+    }
+    const std::string said = readAll(out);
+    std::fclose(out);
+    EXPECT_NE(said.find("level 8 (MiniGame2): fell in with"), std::string::npos) << where << "\n" << said;
+    EXPECT_EQ(said.find("fell in with 0 carrots"), std::string::npos) << where << "\n" << said;
+    // Next leads to the level-complete screen, which opens level 9 on its own once its bar is full
+    // (the run ends there, level 8 being the last one asked for).
+    const std::string screen = game.runningScreenName();
+    EXPECT_TRUE(screen == "LoadingScreen_Complete" || screen == "MiniGame3") << where << ": " << screen;
+    EXPECT_TRUE(driver.finished()) << where;
+    EXPECT_EQ(driver.exitCode(), 0) << where;
+  }
 }
 
 TEST(LevelPlayers, LevelListsAreReadAsWrittenAndWrongOnesAreRefused) {

@@ -125,10 +125,11 @@ Lines play(AdMode mode, bool desktop, bool modal = true) {
   std::unique_ptr<RecordingHost> rec;
   AdSdkHost* host = nullptr;
   if (desktop) {
-    desk = std::make_unique<DesktopHost>(engine, mode);
+    // The store link opens at once, as in the studio's runs (the parent gate has tests of its own).
+    desk = std::make_unique<DesktopHost>(engine, mode, /*parentGate=*/false);
     host = desk.get();
   } else {
-    rec = std::make_unique<RecordingHost>(mode, AdSdk::Options{.modal = modal});
+    rec = std::make_unique<RecordingHost>(mode, AdSdk::Options{.modal = modal, .parentGate = false});
     rec->attach(engine);
     host = rec.get();
   }

@@ -311,7 +311,8 @@ TEST(Autoplay, PlaysLevelsOneToSevenAndWinsTheStoneHopGame) {
 
   const double start = sceneTime(run, "MiniGame1");
   ASSERT_GT(start, 0);
-  const auto sounds = soundsBetween(run, start, start + 1000);
+  const double end = sceneTime(run, "MiniGame2");  // Next opens level 8 directly
+  const auto sounds = soundsBetween(run, start, end > start ? end : start + 1000);
   auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
   EXPECT_EQ(count("EventCompleteSFX9.mp3"), 40);  // one per carrot
   EXPECT_GE(count("ZNV_280721_Mini1Jumpsound.mp3"), 40);
@@ -392,4 +393,36 @@ TEST(Autoplay, WinsTheBushGameOfLevelNine) {
   for (const json& l : run.trace("scene"))
     if (l.value("screen", "") == "LevelScreen" && l.value("t", 0.0) > start) mapAt = l.value("t", 0.0);
   EXPECT_GT(mapAt - start, 120);
+}
+
+// Level 8 alone: after the countdown the runner collects carrots by changing lanes, runs into a
+// hole, and the fail popup's Next leads to the level-complete screen for level 9.
+TEST(Autoplay, PlaysTheLaneRunnerUntilTheBunnyFallsAndTakesTheFailPopupsNext) {
+  TempDir dir;
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "8", "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* m : {"level 8 (MiniGame2) started", "level 8 (MiniGame2): fell in with", "LoadingScreen_Complete",
+                        "all levels played"}) {
+    const size_t found = run.out.find(m, at);
+    ASSERT_NE(found, std::string::npos) << "missing milestone: " << m << "\n" << run.out;
+    at = found;
+  }
+  const double start = sceneTime(run, "MiniGame2");
+  const double end = sceneTime(run, "LoadingScreen_Complete");
+  ASSERT_GT(start, 0);
+  ASSERT_GT(end, start);
+  const auto sounds = soundsBetween(run, start, end);
+  auto count = [&](const std::string& file) { return sounds.count(file) ? sounds.at(file) : 0; };
+  EXPECT_EQ(count("ZoomIn2.mp3"), 4);  // the countdown; the fail popup opens without a sound
+  // One pick-up sound per carrot the milestone line counts.
+  const size_t line = run.out.find("fell in with ");
+  const int carrots = std::stoi(run.out.substr(line + 13));
+  EXPECT_GT(carrots, 0);
+  EXPECT_EQ(count("EventCompleteSFX9.mp3"), carrots);
+  bool levelNine = false;
+  for (const json& l : run.trace("store"))
+    if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay9") levelNine = true;
+  EXPECT_TRUE(levelNine);  // the level-complete screen counts the level Next leads to
 }

@@ -54,6 +54,8 @@ TEST(CommandLine, WrongOptionsSayWhatIsWrongAndExitWith2) {
       {{"--headless", "--trace", dir.file("no-such-folder/trace.jsonl")}, "--trace: cannot write"},
       {{"--headless", "--store", "/proc/no-such/store.sqlite"}, "--store: cannot create the folder"},
       {{"--autoplay", "1-12"}, "--autoplay wants levels from 1 to 9"},
+      {{"--parent-gate", "maybe"}, "--parent-gate wants on or off"},
+      {{"--autoplay-grown-up"}, "--autoplay-grown-up needs --autoplay"},
   };
   for (const auto& c : cases) {
     const CliRun run = runCli(c.args);

@@ -11,7 +11,9 @@ bool HostModalCloser::frame(PlayContext& c, InputSink& input, const ScreenPlayer
     return false;
   }
   if (player && player->letHostModalRun(c)) return true;
-  const std::optional<hop::Rect> close = input.hostCloseButton();
+  // The parent gate: answered only when the run says a grown-up plays, else closed.
+  std::optional<hop::Rect> close = input.hostGateAnswer();
+  if (!close) close = input.hostCloseButton();
   if (!close) {
     seenAt_ = -1;
     return true;

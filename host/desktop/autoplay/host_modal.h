@@ -2,7 +2,8 @@
 // The host's own screens over the game (app-open ads, interstitials, reward videos: whatever makes
 // the input router hand touches to the host). The autoplay gives them to this closer instead of to
 // the screen's player, which closes them as a child would: it waits for the close button (or the
-// rating dialog's Later) and taps it once it shows. The screen's player may ask to let one run (a
+// rating dialog's Later, the parent gate's close button) and taps it once it shows. Only when the
+// run allows grown-up answers does it answer the parent gate right instead. The screen's player may ask to let one run (a
 // reward video pays only when watched to its end).
 class InputSink;
 class PlayContext;

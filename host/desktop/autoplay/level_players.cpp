@@ -10,6 +10,7 @@ std::unique_ptr<ScreenPlayer> makeView4Player();
 std::unique_ptr<ScreenPlayer> makeView5Player();
 std::unique_ptr<ScreenPlayer> makeView6Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame1Player();
+std::unique_ptr<ScreenPlayer> makeMiniGame2Player();
 std::unique_ptr<ScreenPlayer> makeMiniGame3Player();
 
 namespace {
@@ -22,6 +23,7 @@ constexpr PlayerRow kLevelPlayers[] = {
     {"View5", makeView5Player},
     {"View6", makeView6Player},
     {"MiniGame1", makeMiniGame1Player},
+    {"MiniGame2", makeMiniGame2Player},
     {"MiniGame3", makeMiniGame3Player},
 };
 

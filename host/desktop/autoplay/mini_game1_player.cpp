@@ -7,6 +7,7 @@
 
 #include "autoplay/scene_look.h"
 #include "autoplay/screen_player.h"
+#include "hop/particle_system.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
 #include "minigames/stone_hop/mini_game1.h"
@@ -104,6 +105,10 @@ class MiniGame1Player final : public ScreenPlayer {
     const hop::Sprite* next = v.completePopup.nextButton;
     if (nextPressedAt_ < 0) {
       if (next->opacity() != 255) return;
+      // The celebration comes a second after the win: watch it before leaving (Next now opens
+      // level 8 at once, which would cut it off).
+      if (openSeenAt_ < 0) openSeenAt_ = c.now();
+      if (!celebrating(v) && c.now() - openSeenAt_ < kCelebrationWait) return;
       c.say("level " + std::to_string(c.playing()) + " (" + c.screen() + "): complete with " +
             std::to_string(v.carrotCount) + " carrots, Next pressed");
       c.levelFinished();
@@ -121,6 +126,14 @@ class MiniGame1Player final : public ScreenPlayer {
     if (auto p = touchPoint(*v.completePopup.levelButton)) c.tap(*p, 1.0);
   }
 
+  static bool celebrating(const MiniGame1& v) {
+    for (const hop::Node* n : v.children())
+      if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == "FullSComp.plist") return true;
+    return false;
+  }
+
+  static constexpr double kCelebrationWait = 2.0;  // no burst by then: go on without it
+  double openSeenAt_ = -1;
   double nextPressedAt_ = -1;
   bool levelMapAsked_ = false;
 };

@@ -4,12 +4,9 @@
 
 #include "hop/node.h"
 
-SceneLook::SceneLook(const hop::Node* scene) {
-  if (scene) collect(scene);
-}
+SceneLook::SceneLook(const hop::Node* scene) : scene_(scene) {}
 
-void SceneLook::collect(const hop::Node* n) {
-  if (!n->isVisible()) return;
+SeenNode SceneLook::see(const hop::Node* n) {
   hop::NodeInfo info;
   n->describe(info);
   SeenNode seen;
@@ -19,27 +16,51 @@ void SceneLook::collect(const hop::Node* n) {
   seen.text = info.text;
   seen.box = worldBox(*n);
   seen.opacity = n->opacity();
-  nodes_.push_back(std::move(seen));
+  return seen;
+}
+
+void SceneLook::collect(const hop::Node* n) const {
+  if (!n->isVisible()) return;
+  nodes_.push_back(see(n));
   for (const hop::Node* c : n->children()) collect(c);
+}
+
+const std::vector<SeenNode>& SceneLook::nodes() const {
+  if (!collected_) {
+    collected_ = true;
+    if (scene_) collect(scene_);
+  }
+  return nodes_;
 }
 
 std::vector<const SeenNode*> SceneLook::all(const std::string& picture) const {
   std::vector<const SeenNode*> out;
-  for (const SeenNode& n : nodes_)
+  for (const SeenNode& n : nodes())
     if (n.picture == picture) out.push_back(&n);
   return out;
 }
 
 const SeenNode* SceneLook::first(const std::string& picture) const {
-  for (const SeenNode& n : nodes_)
+  for (const SeenNode& n : nodes())
     if (n.picture == picture) return &n;
   return nullptr;
 }
 
 const SeenNode* SceneLook::find(const hop::Node* node) const {
-  for (const SeenNode& n : nodes_)
-    if (n.node == node) return &n;
-  return nullptr;
+  if (collected_) {
+    for (const SeenNode& n : nodes_)
+      if (n.node == node) return &n;
+    return nullptr;
+  }
+  // Seen when it and every parent up to the scene are visible.
+  if (!node || !scene_) return nullptr;
+  for (const hop::Node* p = node;; p = p->parent()) {
+    if (!p || !p->isVisible()) return nullptr;
+    if (p == scene_) break;
+  }
+  auto it = found_.find(node);
+  if (it == found_.end()) it = found_.emplace(node, see(node)).first;
+  return &it->second;
 }
 
 bool SceneLook::onScreen(hop::Vec2 c) { return c.x >= 0 && c.x <= kScreenWidth && c.y >= 0 && c.y <= kScreenHeight; }

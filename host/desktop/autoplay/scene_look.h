@@ -1,9 +1,11 @@
 #pragma once
 // What the player sees of the running scene: its visible nodes in drawing order, with their
-// pictures, world boxes and opacities (what the trace dump shows). Built afresh each time a player
-// decides, never kept across frames.
+// pictures, world boxes and opacities (what the trace dump shows). Made afresh each time a player
+// decides, never kept across frames. It looks only as far as it is asked: find() sees one node by
+// its parents; the whole list is gathered the first time a question needs it.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hop/math.h"
@@ -32,14 +34,18 @@ class SceneLook {
   const SeenNode* first(const std::string& picture) const;
   // The node as seen now; nullptr when it is hidden (itself or a parent) or not in the scene.
   const SeenNode* find(const hop::Node* node) const;
-  const std::vector<SeenNode>& nodes() const { return nodes_; }
+  const std::vector<SeenNode>& nodes() const;
   // The centre of the node is on the design surface.
   static bool onScreen(const SeenNode& n);
   static bool onScreen(hop::Vec2 p);
 
  private:
-  void collect(const hop::Node* n);
-  std::vector<SeenNode> nodes_;
+  void collect(const hop::Node* n) const;
+  static SeenNode see(const hop::Node* n);
+  const hop::Node* scene_;
+  mutable bool collected_ = false;
+  mutable std::vector<SeenNode> nodes_;
+  mutable std::unordered_map<const hop::Node*, SeenNode> found_;  // find() before the whole list
 };
 
 // The node's own box in world design points, drawn or not (hidden hit areas too).
