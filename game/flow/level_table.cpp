@@ -40,6 +40,8 @@ constexpr LevelRow kLevels[] = {
     {9, "MiniGame3", &MiniGame3::createScene, 0.5f, 0},
 };
 
+int unopenableLevel = 0;
+
 const LevelRow* find(int level) {
   for (const LevelRow& row : kLevels)
     if (row.level == level) return &row;
@@ -54,13 +56,18 @@ const char* levelScreenName(int level) {
 
 hop::Scene* createLevelScene(int level) {
   const LevelRow* row = find(level);
-  if (!row || !row->create) {
+  if (!row || !row->create || level == unopenableLevel) {
     hop::log(hop::LogLevel::warning, row ? std::string("level not built: ") + row->name
                                          : "no such level: " + std::to_string(level));
     return nullptr;
   }
-  return row->create();
+  // A level never pops: nothing under it can come back.
+  hop::Scene* scene = row->create();
+  scene->setReleasesBelow(true);
+  return scene;
 }
+
+void setUnopenableLevel(int level) { unopenableLevel = level; }
 
 int levelSuccessor(int level) {
   const LevelRow* row = find(level);

@@ -24,6 +24,10 @@ int levelNumber(std::string_view screenName);
 // part of this build.
 hop::Scene* createLevelScene(int level);
 
+// From now on level n fails to open as an unbuilt one does (0: none), so that tests can show what
+// the screens that open levels do then.
+void setUnopenableLevel(int level);
+
 // The fade transition into level n, in seconds: 0 for 1 to 6, 0.5 for 7 to 9 (0 outside).
 float levelFade(int level);
 

@@ -19,17 +19,19 @@ struct ScreenRow {
   Screen screen;
   const char* name;
   hop::Scene* (*create)();  // nullptr: not part of this build yet
+  bool popsBack;            // a popup over the scene below, which it pops back to
 };
 
-// One row per screen; a screen's file adds its factory here.
+// One row per screen; a screen's file adds its factory here. Only the popups ever pop: under any
+// other screen no scene can come back, so the director lets those go.
 constexpr ScreenRow kScreens[] = {
-    {Screen::LoadingScreenStart, "LoadingScreenStart", &LoadingScreenStart::createScene},
-    {Screen::MainScreen, "MainScreen", &MainScreen::createScene},
-    {Screen::CharSelection, "CharSelection", &CharSelection::createScene},
-    {Screen::LevelScreen, "LevelScreen", &LevelScreen::createScene},
-    {Screen::LoadingScreen_Complete, "LoadingScreen_Complete", &LoadingScreen_Complete::createScene},
-    {Screen::Ad_Popup, "Ad_Popup", &Ad_Popup::createScene},
-    {Screen::PlayArea_NewScreen, "PlayArea_NewScreen", &PlayArea_NewScreen::createScene},
+    {Screen::LoadingScreenStart, "LoadingScreenStart", &LoadingScreenStart::createScene, false},
+    {Screen::MainScreen, "MainScreen", &MainScreen::createScene, false},
+    {Screen::CharSelection, "CharSelection", &CharSelection::createScene, false},
+    {Screen::LevelScreen, "LevelScreen", &LevelScreen::createScene, false},
+    {Screen::LoadingScreen_Complete, "LoadingScreen_Complete", &LoadingScreen_Complete::createScene, false},
+    {Screen::Ad_Popup, "Ad_Popup", &Ad_Popup::createScene, true},
+    {Screen::PlayArea_NewScreen, "PlayArea_NewScreen", &PlayArea_NewScreen::createScene, true},
 };
 
 const ScreenRow* find(Screen screen) {
@@ -50,7 +52,9 @@ hop::Scene* createScreen(Screen screen) {
     hop::log(hop::LogLevel::warning, std::string("screen not built: ") + screenName(screen));
     return nullptr;
   }
-  return row->create();
+  hop::Scene* scene = row->create();
+  scene->setReleasesBelow(!row->popsBack);
+  return scene;
 }
 
 bool replaceWithScreen(Screen screen, float fadeSeconds) {

@@ -121,7 +121,10 @@ void Ad_Popup::OnButtonClick(int level) {
 }
 
 // The sounds the level paused stay paused.
-void Ad_Popup::ReplaceScreen() { replaceWithLevel(LEVEL_NO); }
+// A level that cannot open (logged by the level table) leaves the strip and the answers working.
+void Ad_Popup::ReplaceScreen() {
+  if (!replaceWithLevel(LEVEL_NO)) openingLevel = false;
+}
 
 void Ad_Popup::onBackKey() {
   if (leaving_) return;

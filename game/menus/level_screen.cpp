@@ -84,7 +84,10 @@ void LevelScreen::OnButtonClick(int level) {
   scheduleOnce([this] { ReplaceScreen(); }, 0, "ReplaceScreen");
 }
 
-void LevelScreen::ReplaceScreen() { replaceWithLevel(LEVEL_NO); }
+// A level that cannot open (logged by the level table) leaves the map working.
+void LevelScreen::ReplaceScreen() {
+  if (!replaceWithLevel(LEVEL_NO)) openingLevel = false;
+}
 
 void LevelScreen::onBackKey() {
   PXRNativeJNI::hideNativeAds();

@@ -26,9 +26,15 @@ constexpr const char* kProgressKey = "progress_done";
 constexpr const char* kFont = "ARCO for OSX.ttf";
 constexpr int kLevelMapNo = 10;
 
-void replaceWith(hop::Scene* scene, float fade) {
+// Replaces this screen with level n; a level that cannot open (logged by the level table) opens
+// the level map instead, since this screen has no back key to leave it by.
+void openLevelOrMap(int level, float fade) {
   hop::Engine* e = hop::engine();
-  if (e && scene) e->director().replaceScene(scene, fade);
+  if (!e) return;
+  if (hop::Scene* scene = createLevelScene(level))
+    e->director().replaceScene(scene, fade);
+  else
+    replaceWithScreen(Screen::LevelScreen, 0);
 }
 }  // namespace
 
@@ -135,7 +141,7 @@ void LoadingScreen_Complete::Open_Level() {
   Plexora::hideIconAd();
   Plexora::showBannerAdsTop();
   if (LEVEL_NO >= kFirstLevel && LEVEL_NO <= kLastLevel)
-    replaceWith(createLevelScene(LEVEL_NO), 0);
+    openLevelOrMap(LEVEL_NO, 0);
   else if (LEVEL_NO == kLevelMapNo)
     replaceWithScreen(Screen::LevelScreen, 0);
 }
@@ -153,7 +159,7 @@ void LoadingScreen_Complete::OnButtonClick(int level) {
   raiseLevelPlay(level);
   run(act::seq(act::delay(0), act::call([level] {
                  LEVEL_NO = level;
-                 replaceWith(createLevelScene(level), -1);
+                 openLevelOrMap(level, -1);
                })));
 }
 

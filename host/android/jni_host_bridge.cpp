@@ -45,9 +45,19 @@ std::string where(const char* javaClass, const char* method, const char* signatu
 }  // namespace
 
 JniHostBridge::JniHostBridge(JavaVM* vm, JavaClassNames names) : vm_(vm), names_(std::move(names)) {
-  if (JNIEnv* env = threadEnv()) {
-    for (const char* logical : {kPlexoraClass, kAdSponsorClass, kNativeAdClass}) classFor(env, logical);
+  JNIEnv* env = threadEnv();
+  if (!env) return;  // no lookup was possible here: each class is looked up on first use
+  for (const char* logical : {kPlexoraClass, kAdSponsorClass, kNativeAdClass}) {
+    jclass global = lookUp(env, logical);
+    std::lock_guard lock(mutex_);
+    if (global)
+      classes_.emplace(logical, global);
+    else
+      missing_.emplace(logical);
   }
+  // Later lookups run on the engine thread, which sees only the system classes: a class missing
+  // now stays missing for the run.
+  for (const std::string& logical : missing_) logMissing(logical.c_str());
 }
 
 JniHostBridge::~JniHostBridge() {
@@ -71,19 +81,50 @@ JNIEnv* JniHostBridge::threadEnv() {
   return static_cast<JNIEnv*>(env);
 }
 
-jclass JniHostBridge::classFor(JNIEnv* env, const char* logicalClass) {
-  std::lock_guard lock(mutex_);
-  if (auto it = classes_.find(logicalClass); it != classes_.end()) return it->second;
-  const std::string* javaName = nullptr;
-  if (std::strcmp(logicalClass, kPlexoraClass) == 0) javaName = &names_.plexora;
-  if (std::strcmp(logicalClass, kAdSponsorClass) == 0) javaName = &names_.adSponsor;
-  if (std::strcmp(logicalClass, kNativeAdClass) == 0) javaName = &names_.nativeAd;
+const std::string* JniHostBridge::javaNameOf(const char* logicalClass) const {
+  if (std::strcmp(logicalClass, kPlexoraClass) == 0) return &names_.plexora;
+  if (std::strcmp(logicalClass, kAdSponsorClass) == 0) return &names_.adSponsor;
+  if (std::strcmp(logicalClass, kNativeAdClass) == 0) return &names_.nativeAd;
+  return nullptr;
+}
+
+void JniHostBridge::logMissing(const char* logicalClass) const {
+  const std::string* javaName = javaNameOf(logicalClass);
+  logWarning("host class missing: " + (javaName ? *javaName : std::string(logicalClass)) +
+             "; the game's calls to it do nothing");
+}
+
+// A global reference to the class, or nullptr when it cannot be found. Takes no lock: FindClass
+// may load and initialise the class, running its Java code.
+jclass JniHostBridge::lookUp(JNIEnv* env, const char* logicalClass) const {
+  const std::string* javaName = javaNameOf(logicalClass);
   if (!javaName) return nullptr;
   jclass local = env->FindClass(javaName->c_str());
-  if (clearException(env) || !local) return nullptr;  // NoClassDefFoundError: try again next time
+  if (clearException(env) || !local) return nullptr;  // NoClassDefFoundError
   auto global = static_cast<jclass>(env->NewGlobalRef(local));
   env->DeleteLocalRef(local);
-  if (global) classes_.emplace(logicalClass, global);
+  return global;
+}
+
+jclass JniHostBridge::classFor(JNIEnv* env, const char* logicalClass) {
+  {
+    std::lock_guard lock(mutex_);
+    if (auto it = classes_.find(logicalClass); it != classes_.end()) return it->second;
+    if (missing_.count(logicalClass) != 0) return nullptr;
+  }
+  if (!javaNameOf(logicalClass)) return nullptr;
+  jclass global = lookUp(env, logicalClass);
+  std::lock_guard lock(mutex_);
+  if (auto it = classes_.find(logicalClass); it != classes_.end()) {
+    // Another thread found it meanwhile: keep that one.
+    if (global) env->DeleteGlobalRef(global);
+    return it->second;
+  }
+  if (global) {
+    classes_.emplace(logicalClass, global);
+  } else if (missing_.emplace(logicalClass).second) {
+    logMissing(logicalClass);
+  }
   return global;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // HostBridge over JNI: each call is one static Java method of the host application.
 //
-// Classes are looked up once and kept as global references (on Android, FindClass on a thread
-// the VM did not start only sees system classes, so the lookup should first happen while the
-// library loads). Method ids are looked up per call, so a host that gains or lacks a method is
+// Classes are looked up once, while the library loads, and kept as global references (on Android,
+// FindClass on a thread the VM did not start only sees system classes, so a class missing then is
+// logged once and its calls do nothing for the run). Method ids are looked up per call, so a host that gains or lacks a method is
 // always answered correctly. Every pending Java exception is cleared before control returns.
 #include <jni.h>
 
@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bridge/host_bridge.h"
 
@@ -24,7 +25,8 @@ struct JavaClassNames {
 
 class JniHostBridge final : public HostBridge {
  public:
-  // Looks the classes up at once where it can; missing ones are looked up again on use.
+  // Looks the classes up at once (one log line per missing one); when this thread cannot reach
+  // the VM, each class is looked up once on first use instead.
   explicit JniHostBridge(JavaVM* vm, JavaClassNames names = {});
   ~JniHostBridge() override;
   JniHostBridge(const JniHostBridge&) = delete;
@@ -43,9 +45,13 @@ class JniHostBridge final : public HostBridge {
  private:
   JNIEnv* threadEnv();
   jclass classFor(JNIEnv* env, const char* logicalClass);
+  jclass lookUp(JNIEnv* env, const char* logicalClass) const;
+  const std::string* javaNameOf(const char* logicalClass) const;
+  void logMissing(const char* logicalClass) const;
 
   JavaVM* vm_;
   JavaClassNames names_;
-  std::mutex mutex_;                                // guards classes_
+  std::mutex mutex_;                                // guards classes_ and missing_
   std::unordered_map<std::string, jclass> classes_;  // logical name -> global reference
+  std::unordered_set<std::string> missing_;          // logical names not found
 };

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cut_input.h"
+
 namespace {
 
 bool parseInt(const std::string& text, long long min, long long max, long long& out) {
@@ -91,7 +93,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        r.error = a + " needs a value";
+        r.error = cutInput(a) + " needs a value";
         return false;
       }
       out = args[++i];
@@ -101,7 +103,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     auto placeValue = [&](std::string& out, const char* wants) {
       if (!value(out)) return false;
       if (!out.empty()) return true;
-      r.error = a + " wants " + wants;
+      r.error = cutInput(a) + " wants " + wants;
       return false;
     };
     std::string v;
@@ -121,7 +123,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       long long n = 0;
       if (!parseInt(v, 0, 4294967295LL, n)) {
-        r.error = "--seed wants a whole number from 0 to 4294967295, not '" + v + "'";
+        r.error = "--seed wants a whole number from 0 to 4294967295, not '" + cutInput(v) + "'";
         return r;
       }
       o.seed = static_cast<std::uint32_t>(n);
@@ -134,7 +136,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       if (!value(v)) return r;
       auto mode = parseAdMode(v);
       if (!mode) {
-        r.error = "--ads wants ready, slow, none or fail, not '" + v + "'";
+        r.error = "--ads wants ready, slow, none or fail, not '" + cutInput(v) + "'";
         return r;
       }
       o.ads = *mode;
@@ -154,20 +156,20 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       } else if (v == "linux") {
         o.platform = hop::Platform::linux;
       } else {
-        r.error = "--platform wants android or linux, not '" + v + "'";
+        r.error = "--platform wants android or linux, not '" + cutInput(v) + "'";
         return r;
       }
     } else if (a == "--window") {
       if (!value(v)) return r;
       if (!parseWindow(v, o.windowWidth, o.windowHeight)) {
-        r.error = "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), e.g. 540x960, not '" + v + "'";
+        r.error = "--window wants WIDTHxHEIGHT in pixels (1 to 16384 each), e.g. 540x960, not '" + cutInput(v) + "'";
         return r;
       }
     } else if (a == "--seconds") {
       if (!value(v)) return r;
       double s = 0;
       if (!parseSeconds(v, s)) {
-        r.error = "--seconds wants a number of seconds of 0 or more, not '" + v + "'";
+        r.error = "--seconds wants a number of seconds of 0 or more, not '" + cutInput(v) + "'";
         return r;
       }
       o.seconds = s;
@@ -184,12 +186,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         o.autoplayLevels = args[++i];
         if (!validLevels(o.autoplayLevels)) {
           r.error = "--autoplay wants levels from 1 to 9 such as 1-9, 3 or 1,4-6, not '" +
-                    o.autoplayLevels + "'";
+                    cutInput(o.autoplayLevels) + "'";
           return r;
         }
       }
     } else {
-      r.error = "unknown option '" + a + "'";
+      r.error = "unknown option '" + cutInput(a) + "'";
       return r;
     }
   }

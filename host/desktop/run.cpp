@@ -10,6 +10,7 @@
 
 #include "app/app_delegate.h"
 #include "autoplay_hook.h"
+#include "cut_input.h"
 #include "desktop_host.h"
 #include "hitbox_overlay.h"
 #include "hop/director.h"
@@ -121,9 +122,14 @@ std::string Run::prepare() {
   }
   if (!o.scriptPath.empty()) {
     std::string text;
-    if (!readFile(o.scriptPath, text)) return "--script: cannot read '" + o.scriptPath + "'";
+    // A folder or a pipe would read as an empty script, or never end.
+    std::error_code ec;
+    const auto status = std::filesystem::status(o.scriptPath, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+      return "--script: '" + cutInput(o.scriptPath) + "' is not a regular file";
+    if (!readFile(o.scriptPath, text)) return "--script: cannot read '" + cutInput(o.scriptPath) + "'";
     ParsedScript parsed = parseScript(text);
-    if (!parsed.error.empty()) return "script " + o.scriptPath + ": " + parsed.error;
+    if (!parsed.error.empty()) return "script " + cutInput(o.scriptPath) + ": " + parsed.error;
     script = std::move(parsed.commands);
   }
   if (!o.screenshotsDir.empty()) {
@@ -181,7 +187,7 @@ std::string Run::start() {
   config.backend = std::move(backend);
   engine = std::make_unique<hop::Engine>(std::move(config));
   if (!o.tracePath.empty() && !engine->trace().open(o.tracePath))
-    return "--trace: cannot write '" + o.tracePath + "'";
+    return "--trace: cannot write '" + cutInput(o.tracePath) + "'";
 
   if (o.mode == RunMode::headless) {
     AdSdk::Options ads;
@@ -243,7 +249,7 @@ int Run::loop() {
   // The one frame of the engine, with the host, the script and the autoplay before each step.
   hop::FrameHooks hooks;
   hooks.beforeStep = [&] {
-    if (o.seconds && d.time() >= *o.seconds - 1e-9) return false;
+    if (o.seconds && d.time() + player.backgroundSeconds() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
     player.frame(e, *router);
     if (autoplay) {
@@ -256,7 +262,9 @@ int Run::loop() {
   };
   if (shots) hooks.afterPresent = [&] { shots->afterFrame(e, desktop && desktop->modal()); };
   e.runFrames(hooks);
+  e.store().flush();
   e.trace().flush();
+  const bool traceLost = e.trace().writeFailed();
 
   int code = 0;
   if (autoplay && autoplay->finished()) code = autoplay->exitCode();
@@ -265,6 +273,10 @@ int Run::loop() {
     code = code ? code : 1;
   }
   if (shots && shots->failed() > 0) code = code ? code : 1;
+  if (traceLost) {
+    std::fprintf(stderr, "bunny-care: --trace: could not write every line to '%s'\n", cutInput(o.tracePath).c_str());
+    code = code ? code : 1;
+  }
   return code;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "cut_input.h"
+
 namespace {
 
 // Splits a line into words; "..." holds blanks. False on an unclosed quote.
@@ -78,12 +80,12 @@ struct LineParser {
   }
   bool point(std::size_t i, float& x, float& y) {
     if (!coordinate(w[i], x) || !coordinate(w[i + 1], y))
-      return fail("'" + w[i] + " " + w[i + 1] + "' is not a point X Y");
+      return fail("'" + cutInput(w[i]) + " " + cutInput(w[i + 1]) + "' is not a point X Y");
     return true;
   }
   bool duration(std::size_t i) {
     if (!number(w[i], c.seconds) || c.seconds < 0 || c.seconds > 3600)
-      return fail("'" + w[i] + "' is not a duration in seconds (0 to 3600)");
+      return fail("'" + cutInput(w[i]) + "' is not a duration in seconds (0 to 3600)");
     return true;
   }
 
@@ -103,25 +105,29 @@ struct LineParser {
       if (w.size() != 2 && w.size() != 3) return fail("expected PICTURE [INDEX]");
       c.node.picture = w[1];
       if (w.size() == 3 && !wholeNumber(w[2], 0, 1000000, c.node.index))
-        return fail("'" + w[2] + "' is not a node index (0, 1, ...)");
+        return fail("'" + cutInput(w[2]) + "' is not a node index (0, 1, ...)");
       return true;
     }
     if (cmd == "dragnode") {
       c.op = Op::dragnode;
       if (w.size() == 5) {
-        if (!nodeRef(w[1], c.node)) return fail("'" + w[1] + "' is not PICTURE or PICTURE#INDEX");
+        if (!nodeRef(w[1], c.node)) return fail("'" + cutInput(w[1]) + "' is not PICTURE or PICTURE#INDEX");
         return point(2, c.x2, c.y2) && duration(4);
       }
       if (w.size() == 4) {
         c.toNode = true;
-        if (!nodeRef(w[1], c.node)) return fail("'" + w[1] + "' is not PICTURE or PICTURE#INDEX");
-        if (!nodeRef(w[2], c.node2)) return fail("'" + w[2] + "' is not PICTURE or PICTURE#INDEX");
+        if (!nodeRef(w[1], c.node)) return fail("'" + cutInput(w[1]) + "' is not PICTURE or PICTURE#INDEX");
+        if (!nodeRef(w[2], c.node2)) return fail("'" + cutInput(w[2]) + "' is not PICTURE or PICTURE#INDEX");
         return duration(3);
       }
       return fail("expected PICTURE[#INDEX] X Y SECONDS or PICTURE[#INDEX] PICTURE2[#INDEX2] SECONDS");
     }
-    if (cmd == "back" || cmd == "dump" || cmd == "quit") {
-      c.op = cmd == "back" ? Op::back : cmd == "dump" ? Op::dump : Op::quit;
+    if (cmd == "back" || cmd == "background" || cmd == "foreground" || cmd == "dump" || cmd == "quit") {
+      c.op = cmd == "back"         ? Op::back
+             : cmd == "background" ? Op::background
+             : cmd == "foreground" ? Op::foreground
+             : cmd == "dump"       ? Op::dump
+                                   : Op::quit;
       return count(0, "no arguments");
     }
     if (cmd == "reward") {
@@ -130,27 +136,27 @@ struct LineParser {
       if (w[1] == "loaded") c.reward = ScriptCommand::Reward::loaded;
       else if (w[1] == "failed") c.reward = ScriptCommand::Reward::failed;
       else if (w[1] == "earned") c.reward = ScriptCommand::Reward::earned;
-      else return fail("expected loaded, failed or earned, not '" + w[1] + "'");
+      else return fail("expected loaded, failed or earned, not '" + cutInput(w[1]) + "'");
       return true;
     }
     if (cmd == "interstitial" || cmd == "icon") {
       c.op = cmd == "icon" ? Op::icon : Op::interstitial;
       if (!count(1, "ready or notready")) return false;
-      if (w[1] != "ready" && w[1] != "notready") return fail("expected ready or notready, not '" + w[1] + "'");
+      if (w[1] != "ready" && w[1] != "notready") return fail("expected ready or notready, not '" + cutInput(w[1]) + "'");
       c.ready = w[1] == "ready";
       return true;
     }
     if (cmd == "banner") {
       c.op = Op::banner;
       if (!count(1, "HEIGHT")) return false;
-      if (!wholeNumber(w[1], 0, 100000, c.height)) return fail("'" + w[1] + "' is not a height in pixels");
+      if (!wholeNumber(w[1], 0, 100000, c.height)) return fail("'" + cutInput(w[1]) + "' is not a height in pixels");
       return true;
     }
     if (cmd == "ads") {
       c.op = Op::ads;
       if (!count(1, "ready, slow, none or fail")) return false;
       auto mode = parseAdMode(w[1]);
-      if (!mode) return fail("expected ready, slow, none or fail, not '" + w[1] + "'");
+      if (!mode) return fail("expected ready, slow, none or fail, not '" + cutInput(w[1]) + "'");
       c.ads = *mode;
       return true;
     }
@@ -160,7 +166,7 @@ struct LineParser {
       c.file = w[1];
       return !c.file.empty() || fail("expected FILE");
     }
-    return fail("unknown command '" + cmd + "'");
+    return fail("unknown command '" + cutInput(cmd) + "'");
   }
 };
 
@@ -194,10 +200,10 @@ ParsedScript parseScript(std::string_view text) {
     if (words[0] != "at" || words.size() < 3) return bad("expected 'at SECONDS COMMAND ...'");
     ScriptCommand c;
     c.line = lineNo;
-    if (!number(words[1], c.at) || c.at < 0) return bad("'" + words[1] + "' is not a time in seconds");
+    if (!number(words[1], c.at) || c.at < 0) return bad("'" + cutInput(words[1]) + "' is not a time in seconds");
     std::vector<std::string> rest(words.begin() + 2, words.end());
     LineParser p{rest, c, {}};
-    if (!p.parse()) return bad(p.error.rfind("unknown", 0) == 0 ? p.error : words[2] + ": " + p.error);
+    if (!p.parse()) return bad(p.error.rfind("unknown", 0) == 0 ? p.error : cutInput(words[2]) + ": " + p.error);
     r.commands.push_back(std::move(c));
   }
   return r;
@@ -205,7 +211,7 @@ ParsedScript parseScript(std::string_view text) {
 
 std::string describe(const ScriptCommand& c) {
   static const char* names[] = {"tap", "drag", "press", "move", "release", "tapnode", "dragnode", "back",
-                                "reward", "interstitial", "banner", "icon", "ads", "dump", "screenshot",
+                                "background", "foreground", "reward", "interstitial", "banner", "icon", "ads", "dump", "screenshot",
                                 "quit"};
   std::string s = "line " + std::to_string(c.line) + " (" + names[static_cast<int>(c.op)];
   if (c.op == ScriptCommand::Op::tapnode || c.op == ScriptCommand::Op::dragnode)

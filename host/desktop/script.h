@@ -10,11 +10,13 @@
 //
 // Commands: tap X Y, drag X1 Y1 X2 Y2 SECONDS, press X Y, move X Y, release X Y,
 // tapnode PICTURE [INDEX], dragnode PICTURE[#INDEX] X Y SECONDS,
-// dragnode PICTURE[#INDEX] PICTURE2[#INDEX2] SECONDS, back, reward loaded|failed|earned,
+// dragnode PICTURE[#INDEX] PICTURE2[#INDEX2] SECONDS, back, background, foreground (the host
+// sending the game to the background and back, as a phone does), reward loaded|failed|earned,
 // interstitial ready|notready, banner HEIGHT, icon ready|notready, ads ready|slow|none|fail (the
 // --ads behaviour from then on), dump, screenshot FILE, quit.
 //
-// Times are game seconds from launch; coordinates are design points of the screen (origin
+// Times are game seconds from launch, counting the time spent in the background (where the game's
+// own clock stands still) at one frame interval per host frame; coordinates are design points of the screen (origin
 // bottom-left), where a finger would touch. Words may be put in double quotes to hold blanks.
 #include <optional>
 #include <string>
@@ -34,7 +36,7 @@ struct ScriptCommand {
   enum class Op {
     tap, drag, press, move, release,
     tapnode, dragnode,
-    back,
+    back, background, foreground,
     reward, interstitial, banner, icon, ads,
     dump, screenshot, quit,
   };

@@ -24,7 +24,9 @@ void ScriptPlayer::fail(const ScriptCommand& c, const std::string& why) {
 }
 
 void ScriptPlayer::frame(hop::Engine& engine, InputSink& input) {
-  const double now = engine.director().time();
+  // In the background the game's clock stands still; the host's goes on.
+  if (engine.director().isPaused()) backgroundSeconds_ += engine.director().animationInterval();
+  const double now = engine.director().time() + backgroundSeconds_;
   for (const hop::Vec2& p : releases_) input.touchEnded(p);
   releases_.clear();
   for (auto it = drags_.begin(); it != drags_.end();) {
@@ -90,6 +92,8 @@ void ScriptPlayer::run(const ScriptCommand& c, hop::Engine& engine, InputSink& i
       break;
     }
     case Op::back: input.back(); break;
+    case Op::background: engine.enterBackground(); break;
+    case Op::foreground: engine.enterForeground(); break;
     case Op::reward: {
       using R = ScriptCommand::Reward;
       ads_.reportReward(c.reward == R::loaded   ? AdControl::Reward::loaded

@@ -20,6 +20,8 @@ class ScriptPlayer {
   // Commands that could not be carried out (no such node, no pixels for a screenshot), each
   // reported with its line when it happened.
   int failures() const { return failures_; }
+  // Host seconds spent in the background so far (the game's clock stood still meanwhile).
+  double backgroundSeconds() const { return backgroundSeconds_; }
 
  private:
   struct Drag {
@@ -37,4 +39,5 @@ class ScriptPlayer {
   std::vector<hop::Vec2> releases_;  // taps to release on this frame
   std::vector<Drag> drags_;
   int failures_ = 0;
+  double backgroundSeconds_ = 0;  // host time spent in the background so far
 };

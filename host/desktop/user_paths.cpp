@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "cut_input.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -29,7 +31,7 @@ bool makeParentFolder(const std::string& file, std::string* error) {
   std::error_code ec;
   fs::create_directories(parent, ec);
   if (ec || !isDir(parent)) {
-    if (error) *error = "cannot create the folder " + parent.string() + ": " + ec.message();
+    if (error) *error = "cannot create the folder " + cutInput(parent.string()) + ": " + ec.message();
     return false;
   }
   return true;

@@ -20,7 +20,9 @@
 #include "bridge/pxr_native_jni.h"
 #include "hop/director.h"
 #include "hop/engine.h"
+#include "hop/log.h"
 #include "hop/null_backend.h"
+#include "hop/trace.h"
 
 namespace {
 
@@ -195,6 +197,28 @@ TEST_F(JniBridgeTest, MissingClassesAndMethodsDoNothing) {
   EXPECT_FALSE(env_->ExceptionCheck());
   Plexora::showMoreApps();  // and what exists still works afterwards
   EXPECT_EQ(take(), "OldHost.moreApps()");
+}
+
+TEST_F(JniBridgeTest, AClassMissingAtLoadIsLoggedOnceAndNotLookedUpAgain) {
+  std::vector<std::string> logs;
+  hop::Trace trace;
+  trace.setCallback([&logs](const std::string& line) { logs.push_back(line); });
+  hop::Trace* before = hop::setLogTrace(&trace);
+  JavaClassNames names;
+  names.adSponsor = std::string(kPackage) + "NoSuchActivity";
+  {
+    JniHostBridge host(vm_, names);
+    setHostBridge(&host);
+    for (int i = 0; i < 3; ++i) AdSponsor::RateGame();
+    std::thread engineThread([] { AdSponsor::RateGame(); });
+    engineThread.join();
+    Plexora::showMoreApps();
+    setHostBridge(installed_);
+  }
+  hop::setLogTrace(before);
+  ASSERT_EQ(logs.size(), 1u);
+  EXPECT_NE(logs[0].find("host class missing: com/hopstudio/bunnycare/NoSuchActivity"), std::string::npos) << logs[0];
+  EXPECT_EQ(take(), "Plexora.moreApps()");
 }
 
 TEST_F(JniBridgeTest, ExceptionsThrownByTheHostAreCleared) {

@@ -50,6 +50,7 @@ TEST(CommandLine, WrongOptionsSayWhatIsWrongAndExitWith2) {
       {{"--headless", "--screenshots", dir.file("shots")}, "--screenshots needs pixels"},
       {{"--headless", "--assets", dir.file("no-such-pack")}, "--assets: no folder"},
       {{"--headless", "--script", dir.file("missing.txt")}, "--script: cannot read"},
+      {{"--headless", "--script", dir.file("")}, "is not a regular file"},
       {{"--headless", "--trace", dir.file("no-such-folder/trace.jsonl")}, "--trace: cannot write"},
       {{"--headless", "--store", "/proc/no-such/store.sqlite"}, "--store: cannot create the folder"},
       {{"--autoplay", "1-12"}, "--autoplay wants levels from 1 to 9"},
@@ -82,6 +83,7 @@ TEST(Script, AMalformedLineIsNamedByNumberAndNothingStarts) {
       {"at 1 dragnode a.png 0.5\n", "line 1: dragnode: expected PICTURE[#INDEX] X Y SECONDS"},
       {"at 1 screenshot \"open.png\n", "line 1: a quote is not closed"},
       {"at 1 quit now\n", "line 1: quit: expected no arguments"},
+      {"at 1 background 5\n", "line 1: background: expected no arguments"},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -93,6 +95,37 @@ TEST(Script, AMalformedLineIsNamedByNumberAndNothingStarts) {
     EXPECT_FALSE(std::filesystem::exists(trace)) << "the run started: " << c.text;
     EXPECT_FALSE(std::filesystem::exists(dir.file("store.sqlite"))) << c.text;
   }
+}
+
+TEST(Script, BackgroundStopsTheGameClockAndWritesTheStoreUntilForeground) {
+  TempDir dir;
+  const std::string script = dir.write("s.txt", "at 1 background\nat 3 foreground\nat 4 quit\n");
+  const CliRun run = runCli(withStore(dir, {"--headless", "--seconds", "10", "--trace", "-", "--script", script}));
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto lines = run.trace();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NEAR(lines.back().value("t", 0.0), 2.0, 0.1);  // two of the four seconds in the background
+  int flushes = 0;
+  for (const auto& j : run.trace("store")) flushes += j.value("op", "") == "flush";
+  EXPECT_EQ(flushes, 2);  // going to the background, and quitting
+}
+
+TEST(Script, AHugeWordIsCutInTheErrorMessage) {
+  TempDir dir;
+  const std::string huge(8 << 20, 'x');
+  for (const std::string& line : {"at 1 " + huge + "\n", "at 1 tap " + huge + " " + huge + "\n"}) {
+    const CliRun run = runCli(withStore(dir, {"--headless", "--script", dir.write("s.txt", line)}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_LT(run.err.size(), 1000u);
+    EXPECT_NE(run.err.find("xxx... (8388608 bytes)"), std::string::npos) << run.err.substr(0, 300);
+  }
+}
+
+TEST(Trace, AFileThatCannotTakeTheLinesFailsTheRunWithAMessage) {
+  TempDir dir;
+  const CliRun run = runCli(withStore(dir, {"--headless", "--seconds", "1", "--trace", "/dev/full"}));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("--trace: could not write every line to '/dev/full'"), std::string::npos) << run.err;
 }
 
 // Taps and back keys from a script come back as input lines at their times, and the screens

@@ -99,6 +99,37 @@ TEST_F(Stack, APushedSceneFreezesTheOneBelowUntilItIsPopped) {
   EXPECT_FLOAT_EQ(mover->positionX(), 100);
 }
 
+struct WatchedLayer : Layer {
+  explicit WatchedLayer(bool* flag) : gone(flag) {}
+  ~WatchedLayer() override { *gone = true; }
+  bool* gone;
+};
+
+TEST_F(Stack, ASceneThatReleasesBelowLetsGoOfTheScenesUnderItOnceItRuns) {
+  for (float fade : {-1.0f, 0.5f}) {
+    SCOPED_TRACE(fade);
+    bool popupGone = false;
+    const int pushes = traceCount({"\"op\":\"push\"", "\"screen\":\"Map\""});
+    Scene* popup = Scene::create();
+    popup->addChild(make<WatchedLayer>(&popupGone));
+    dir().pushScene(popup);
+    engine.stepFrames(1);
+    Scene* map = screen("Map");
+    map->setReleasesBelow(true);
+    dir().pushScene(map, fade);
+    engine.stepFrames(2);
+    if (fade > 0) {
+      EXPECT_EQ(dir().sceneStackDepth(), 3);  // the fade still shows the scene below
+      EXPECT_FALSE(popupGone);
+      engine.advance(fade);
+    }
+    EXPECT_EQ(dir().sceneStackDepth(), 1);
+    EXPECT_EQ(dir().runningScene(), map);
+    EXPECT_TRUE(popupGone);
+    EXPECT_EQ(traceCount({"\"op\":\"push\"", "\"screen\":\"Map\""}), pushes + 1);
+  }
+}
+
 TEST_F(Stack, PoppingTheLastSceneIsIgnored) {
   dir().popScene();
   engine.stepFrames(2);

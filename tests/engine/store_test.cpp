@@ -157,6 +157,51 @@ TEST_F(StoreTest, UnusablePathRunsFromMemoryAndTouchesNothing) {
   EXPECT_FALSE(logs.msgs.empty());
 }
 
+TEST_F(StoreTest, AStoreLockedByAnotherWriterIsLeftForTheRunAtTheFirstWrite) {
+  {
+    hop::Store first(path_);
+    first.setInteger("LevelPlay1", 1);
+  }
+  LogCapture logs;
+  hop::Store s(path_);
+  ASSERT_TRUE(s.persistent());
+  // Another process in the middle of a write holds the lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (int v : {2, 3, 4}) s.setInteger("LevelPlay1", v);
+  EXPECT_FALSE(s.persistent());
+  EXPECT_EQ(s.integer("LevelPlay1"), 4);
+  s.flush();
+  EXPECT_EQ(logs.msgs.size(), 1u);
+  EXPECT_NE(logs.msgs.at(0).find("locked by another process"), std::string::npos);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  hop::Store after(path_);
+  EXPECT_EQ(after.integer("LevelPlay1"), 1);  // the file was left as it was
+}
+
+TEST_F(StoreTest, AStoreInAReadOnlyFolderSaysSoAndRunsFromMemory) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  {
+    hop::Store first(path_);
+    first.setInteger("LevelPlay1", 1);
+  }
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+  LogCapture logs;
+  {
+    hop::Store s(path_);
+    EXPECT_FALSE(s.persistent());
+    EXPECT_TRUE(s.setAsidePath().empty());
+    s.setInteger("LevelPlay1", 5);
+    EXPECT_EQ(s.integer("LevelPlay1"), 5);
+  }
+  fs::permissions(dir_, fs::perms::owner_all);
+  ASSERT_EQ(logs.msgs.size(), 1u);
+  EXPECT_NE(logs.msgs[0].find("read-only"), std::string::npos);
+  EXPECT_TRUE(fs::exists(path_));
+}
+
 TEST_F(StoreTest, KeysAreDataNotSql) {
   const std::vector<std::string> keys = {"x'); DROP TABLE kv; --", "a\"b", "%d %s", "unicode \u00e9\u00e8", "LevelPlay1"};
   {

@@ -2,6 +2,8 @@
 // foreground; the banner check of the application delegate.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/app_delegate.h"
 #include "app/globals.h"
 #include "game_harness.h"
@@ -96,6 +98,19 @@ TEST(Launch, BackgroundStopsTheFrameLoopAndNothingElse) {
   game.advance(0.5);
   EXPECT_NE(screen->titleSprite->position(), title);
   EXPECT_EQ(game.runningScreenName(), "LoadingScreenStart");
+}
+
+TEST(Launch, BackgroundWritesTheStoreThroughToItsFile) {
+  TempStore store;
+  HarnessOptions options;
+  options.storePath = store.path();
+  GameHarness game(options);
+  game.store().setInteger("LevelPlay1", 3);
+  const std::string wal = store.path() + "-wal";
+  ASSERT_GT(std::filesystem::file_size(wal), 0u);
+  game.engine().enterBackground();
+  EXPECT_EQ(std::filesystem::file_size(wal), 0u);  // everything moved into the database file
+  game.engine().enterForeground();
 }
 
 // The banner check on a bare layer, with the screen height of the 540 x 960 view.

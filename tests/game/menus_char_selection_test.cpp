@@ -213,7 +213,7 @@ TEST(CharSelection, HomeReplacesWithTheMainScreenAndBackPushesIt) {
   EXPECT_EQ(Strings(backCalls.begin(), backCalls.begin() + 2), (Strings{"hideIconAd", "rectangleBannerHide"}));
   EXPECT_EQ(menus_test::sceneRequests(game, "push", "MainScreen"), 1);
   game.frames(1);
-  EXPECT_EQ(game.director().sceneStackDepth(), depth + 1);
+  EXPECT_EQ(game.director().sceneStackDepth(), depth);  // nothing pops back to the one under it
 
   GameHarness other;
   s = readyOnPage(other, 1);

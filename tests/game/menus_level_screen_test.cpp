@@ -130,5 +130,7 @@ TEST(LevelScreen, BackKeyPushesANewCharacterSelection) {
   EXPECT_EQ(adCallsSince(game, from).at(0), "hideNativeAds");
   EXPECT_EQ(adCallsSince(game, from).at(1), "rectangleBannerHide");
   EXPECT_EQ(game.runningScreenName(), "CharSelection");
-  EXPECT_EQ(game.director().sceneStackDepth(), depth + 1);
+  EXPECT_EQ(menus_test::sceneRequests(game, "push", "CharSelection"), 1);
+  // Nothing pops back to the map under it: it is let go, and the stack stays as deep.
+  EXPECT_EQ(game.director().sceneStackDepth(), depth);
 }

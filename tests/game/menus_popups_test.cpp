@@ -80,8 +80,8 @@ TEST(AdPopup, YesRestartsTheMusicAtTheSoundSwitchVolumeAndOpensTheLevelMap) {
     EXPECT_EQ(popRequests(game), 0);
     game.advance(0.6);
     EXPECT_EQ(game.runningScreenName(), "LevelScreen");
-    // The level stays on the stack below the map.
-    EXPECT_EQ(game.director().sceneStackDepth(), level.depth + 1);
+    // The map never pops back to the level below: it is let go (a long session keeps a short stack).
+    EXPECT_EQ(game.director().sceneStackDepth(), level.depth);
   }
 }
 

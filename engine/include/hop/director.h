@@ -103,6 +103,7 @@ class Director {
   void begin(const Request& r);
   void finishTransition();
   void releaseScene(Scene* s);
+  void releaseBelowRunning();
   void holdScene(Scene* s);
   void runTasks();
   void traceScene(Op op, Scene* scene, float fade);

@@ -11,6 +11,14 @@ class Scene : public Node {
   const char* typeName() const override { return "Scene"; }
   // The name traces give this scene: the type of its first child (the screen layer), or "Scene".
   std::string screenName() const;
+
+  // A scene that never pops back: once it runs (its transition over), the director lets go of
+  // every scene under it, which nothing could return to.
+  void setReleasesBelow(bool on) { releasesBelow_ = on; }
+  bool releasesBelow() const { return releasesBelow_; }
+
+ private:
+  bool releasesBelow_ = false;
 };
 
 }  // namespace hop

@@ -9,7 +9,9 @@
 // A missing file starts empty. A file that cannot be opened or is not a sound database is moved
 // aside as "<file>.corrupt-<timestamp>" (never deleted; one log line names both paths) and a new
 // store starts. If no file can be used at all, the store keeps working in memory for the run and
-// says so in the log.
+// says so in the log; so it does, without touching the file, when the file is in a read-only place
+// or locked by another process (a write never waits for the lock: the first one that finds it
+// taken leaves the file for the run).
 #include <cstdint>
 #include <map>
 #include <string>

@@ -80,6 +80,8 @@ class Trace {
 
   // Pushes buffered file output to the OS (lines are also flushed at every newline).
   void flush();
+  // True once a line could not be written to the file (a full disk, a closed pipe...).
+  bool writeFailed() const { return writeFailed_; }
 
  private:
   template <class It>
@@ -87,6 +89,7 @@ class Trace {
 
   std::FILE* file_ = nullptr;
   bool ownsFile_ = false;
+  bool writeFailed_ = false;
   Callback callback_;
   double time_ = 0.0;
   std::int64_t frame_ = 0;

@@ -149,12 +149,22 @@ void Director::begin(const Request& r) {
     return;
   }
   if (drop && from) releaseScene(from);
+  releaseBelowRunning();
 }
 
 void Director::finishTransition() {
   Transition t = transition_;
   transition_ = {};
   if (t.op != Op::push && t.from) releaseScene(t.from);
+  releaseBelowRunning();
+}
+
+void Director::releaseBelowRunning() {
+  if (stack_.size() < 2 || !stack_.back()->releasesBelow()) return;
+  Scene* top = stack_.back();
+  stack_.pop_back();
+  for (Scene* s : stack_) releaseScene(s);
+  stack_.assign(1, top);
 }
 
 // --- frame ---------------------------------------------------------------------------------------

@@ -139,6 +139,8 @@ void Engine::advance(double seconds) {
 }
 
 void Engine::enterBackground() {
+  // The host may be killed in the background: what was stored so far goes to disk first.
+  store_->flush();
   if (app_) app_->applicationDidEnterBackground();
 }
 

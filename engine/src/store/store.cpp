@@ -1,6 +1,9 @@
 #include "hop/store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <chrono>
 #include <climits>
@@ -29,6 +32,15 @@ std::string timestamp() {
 
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
+// True when the folder (or the file, if it exists) cannot be written: a store there could not
+// even keep its write-ahead log.
+bool readOnly(const fs::path& file) {
+  const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+  const auto denied = [](const fs::path& p) { return ::access(p.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS); };
+  std::error_code ec;
+  return denied(folder) || (fs::exists(file, ec) && denied(file));
+}
+
 }  // namespace
 
 Store::Store(std::string path) : path_(std::move(path)) {
@@ -39,6 +51,12 @@ Store::Store(std::string path) : path_(std::move(path)) {
   std::error_code ec;
   const fs::path parent = fs::path(path_).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
+  const bool cannotMakeFolder = ec == std::errc::permission_denied || ec == std::errc::read_only_file_system;
+  if (cannotMakeFolder || readOnly(path_)) {
+    memoryOnly_ = true;
+    log(LogLevel::error, "store: \"" + path_ + "\" is in a read-only place; values are kept in memory for this run only");
+    return;
+  }
 
   if (openFile()) return;
   if (memoryOnly_) return;  // the file is fine but cannot be used now; it was left alone
@@ -85,7 +103,11 @@ bool Store::openFile() {
     }
     sqlite3_finalize(check);
   }
-  if (rc == SQLITE_OK && loadAll()) return true;
+  if (rc == SQLITE_OK && loadAll()) {
+    // From now on a write never waits: one that finds the file locked leaves it for the run.
+    sqlite3_busy_timeout(db_, 0);
+    return true;
+  }
   openError_ = rc == SQLITE_OK ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
 
   if (isBusy(rc)) {
@@ -190,6 +212,12 @@ void Store::writeValue(std::string_view key, std::int64_t value) {
   if (rc == SQLITE_OK) rc = sqlite3_bind_int64(st, 2, value);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   sqlite3_finalize(st);
+  if (isBusy(rc)) {
+    log(LogLevel::error, "store: \"" + path_ + "\" is locked by another process; values are kept in memory for this run only");
+    closeDb();
+    memoryOnly_ = true;
+    return;
+  }
   if (rc != SQLITE_DONE) {
     log(LogLevel::error, "store: could not write \"" + std::string(key) + "\" to \"" + path_ + "\": " + sqlite3_errmsg(db_) +
                              " (the value holds for this run)");

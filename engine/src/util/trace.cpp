@@ -79,7 +79,7 @@ void Trace::setTime(double seconds, std::int64_t frame) {
 }
 
 void Trace::flush() {
-  if (file_ != nullptr) std::fflush(file_);
+  if (file_ != nullptr && (std::fflush(file_) != 0 || std::ferror(file_))) writeFailed_ = true;
 }
 
 void Trace::write(std::string_view kind, std::initializer_list<TraceField> fields) {
@@ -105,7 +105,7 @@ void Trace::writeRange(std::string_view kind, It first, It last) {
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   if (file_ != nullptr) {
     text.push_back('\n');
-    std::fwrite(text.data(), 1, text.size(), file_);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::ferror(file_)) writeFailed_ = true;
     text.pop_back();
   }
   if (callback_) callback_(text);
