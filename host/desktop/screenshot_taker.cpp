@@ -55,9 +55,14 @@ void ScreenshotTaker::onTraceLine(const std::string& line) {
     const double fade = j.value("fade", 0.0);
     // A screen left before it settled is taken on its last frame, which is still on show.
     if (scene_ && frame > scene_->frame) leaving_ = scene_;
+    // So is a celebration whose screen is being left before its shot was due (a mini-game's Next
+    // can open the next level at once).
+    if (completion_) completion_->due = 0;
     scene_ = Pending{j.value("screen", std::string("Scene")), t + std::max(0.0, fade) + kSettleLimit, frame};
   } else if (j.value("op", "") == "start") {
-    completion_ = Pending{"", t + kCompletionDelay, frame};
+    // Named after the screen that celebrates, also when the shot is taken as it is being left.
+    const hop::Scene* running = engine_ ? engine_->director().runningScene() : nullptr;
+    completion_ = Pending{running ? running->screenName() : std::string("Scene"), t + kCompletionDelay, frame};
   }
 }
 
@@ -99,8 +104,7 @@ void ScreenshotTaker::afterFrame(hop::Engine& engine, bool covered) {
     }
   }
   if (completion_ && frame > completion_->frame && now >= completion_->due) {
-    hop::Scene* s = d.runningScene();
-    take(engine, (s ? s->screenName() : std::string("Scene")) + "-complete");
+    take(engine, completion_->name + "-complete");
     completion_.reset();
   }
 }

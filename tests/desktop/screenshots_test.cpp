@@ -11,7 +11,9 @@
 #include "hop/engine.h"
 #include "hop/scroll_view.h"
 #include "hop/sprite.h"
+#include "kit/completion.h"
 #include "menus/level_screen.h"
+#include "flow/level_table.h"
 #include "menus/main_screen.h"
 #include "flow/screen_table.h"
 #include "screenshot_taker.h"
@@ -68,5 +70,26 @@ TEST(Screenshots, ANewScreenIsTakenOnceWhatMovesOnItHasComeToRest) {
     const hop::Vec2 later = c.moving(s.game.runningLayer());
     EXPECT_NEAR(atShot.x, later.x, 0.01) << screenName(c.screen);
     EXPECT_NEAR(atShot.y, later.y, 0.01) << screenName(c.screen);
+  }
+}
+
+// The celebration's shot: a second after the burst, or at once when its screen is being left before
+// that (a mini-game's Next opens the next level at once), and named after the screen that celebrated.
+TEST(Screenshots, ACelebrationIsTakenOnItsOwnScreenAlsoWhenThatIsLeftAtOnce) {
+  for (bool leaveAtOnce : {false, true}) {
+    Shooting s;
+    s.untilShot(10);  // the loading screen
+    ASSERT_TRUE(replaceWithLevel(1));
+    ASSERT_TRUE(s.untilShot(ScreenshotTaker::kSettleLimit + 1));  // the level itself
+    hop::Node* level = s.game.runningLayer();
+    kit::celebrate(level, level, 0);
+    ASSERT_FALSE(s.untilShot(2.0 / 60));  // the burst starts in the next frame
+    const double burst = s.game.time();
+    if (leaveAtOnce) {
+      ASSERT_TRUE(replaceWithScreen(Screen::LoadingScreen_Complete, 0.5f));
+    }
+    ASSERT_TRUE(s.untilShot(2)) << leaveAtOnce;
+    EXPECT_EQ(s.game.logCount("View1-complete"), 1) << leaveAtOnce;
+    EXPECT_NEAR(s.game.time() - burst, leaveAtOnce ? 0.0 : ScreenshotTaker::kCompletionDelay, 0.1) << leaveAtOnce;
   }
 }
