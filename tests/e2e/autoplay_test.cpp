@@ -426,3 +426,34 @@ TEST(Autoplay, PlaysTheLaneRunnerUntilTheBunnyFallsAndTakesTheFailPopupsNext) {
     if (l.value("op", "") == "set" && l.value("key", "") == "LevelPlay9") levelNine = true;
   EXPECT_TRUE(levelNine);  // the level-complete screen counts the level Next leads to
 }
+
+// The whole game from launch, with the ads ready and with no ads at all: every one of the nine
+// levels is played to its end, in order, and Next of each leads on (level 8 ends with its fall).
+TEST(Autoplay, PlaysAllNineLevelsFromLaunchWithAndWithoutAds) {
+  for (const char* ads : {"ready", "none"}) {
+    TempDir dir;
+    const CliRun run =
+        runCli({"--headless", "--autoplay", "--ads", ads, "--store", dir.file("store.sqlite"), "--trace", "-"});
+    ASSERT_EQ(run.exitCode, 0) << ads << "\n" << run.out << run.err;
+    const char* ends[] = {"level 1 (View1): complete",     "level 2 (View2): complete",
+                          "level 3 (View3): complete",     "level 4 (View4): complete",
+                          "level 5 (View5): complete",     "level 6 (View6): complete",
+                          "level 7 (MiniGame1): complete", "level 8 (MiniGame2): fell in",
+                          "level 9 (MiniGame3): complete"};
+    size_t at = 0;
+    for (const char* end : ends) {
+      const size_t found = run.out.find(end, at);
+      ASSERT_NE(found, std::string::npos) << ads << ": missing " << end << "\n" << run.out;
+      at = found;
+    }
+    // Each level's screen came once, in level order.
+    std::vector<std::string> levels;
+    for (const json& l : run.trace("scene")) {
+      const std::string screen = l.value("screen", "");
+      if (screen.rfind("View", 0) == 0 || screen.rfind("MiniGame", 0) == 0) levels.push_back(screen);
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{"View1", "View2", "View3", "View4", "View5", "View6", "MiniGame1",
+                                                "MiniGame2", "MiniGame3"}))
+        << ads;
+  }
+}
