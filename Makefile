@@ -7,7 +7,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
-.PHONY: deps configure build test play fuzz bench clean
+.PHONY: deps configure build test play fuzz bench kill clean
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -30,6 +30,11 @@ bench: build
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzzers
 	@bash tools/run-fuzzers.sh build-fuzz/bin $${FUZZ_SECONDS:-60}
+
+# Start the game on one store, kill it at a random point, check the store: 1,000 cycles
+# (CI runs a few in the test suite).
+kill: build
+	@BUNNY_KILL_CYCLES=$${KILL_CYCLES:-1000} $(BUILD)/bin/test_soak --gtest_filter='StoreKill.*'
 
 clean:
 	rm -rf build build-asan build-fuzz
