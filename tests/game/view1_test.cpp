@@ -85,17 +85,6 @@ struct Room : LevelOnItsOwn<View1> {
     ASSERT_FALSE(view->touchLocked);
   }
 
-  hop::Sprite* hint() const { return static_cast<hop::Sprite*>(view->childByTag(GeneratorClass2::kHintTag)); }
-  // The particle effects with that file anywhere under the level.
-  std::vector<const hop::ParticleSystem*> effects(const std::string& file) const {
-    std::vector<const hop::ParticleSystem*> out;
-    collect(view, file, out);
-    return out;
-  }
-  static void collect(const hop::Node* n, const std::string& file, std::vector<const hop::ParticleSystem*>& out) {
-    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) out.push_back(p);
-    for (const hop::Node* c : n->children()) collect(c, file, out);
-  }
   float progress() const { return view->progressBar->percentage(); }
 
 };

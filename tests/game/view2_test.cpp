@@ -104,16 +104,6 @@ struct Bath : LevelOnItsOwn<View2> {
     const hop::Slot* slot = view->character->findSlot(name);
     return slot ? slot->color.a : -1;
   }
-  hop::Sprite* hint() const { return static_cast<hop::Sprite*>(view->childByTag(GeneratorClass2::kHintTag)); }
-  std::vector<const hop::ParticleSystem*> effects(const std::string& file) const {
-    std::vector<const hop::ParticleSystem*> out;
-    collect(view, file, out);
-    return out;
-  }
-  static void collect(const hop::Node* n, const std::string& file, std::vector<const hop::ParticleSystem*>& out) {
-    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) out.push_back(p);
-    for (const hop::Node* c : n->children()) collect(c, file, out);
-  }
   float progress() const { return view->progressBar->percentage(); }
   // Animation names queued or set on the bunny since trace line `from`.
   std::vector<std::string> animations(size_t from, const char* op) const {

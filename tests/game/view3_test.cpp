@@ -123,15 +123,7 @@ struct Bedroom : LevelOnItsOwn<View3> {
     }
     return out;
   }
-  int count(const std::string& file) const {
-    int n = 0;
-    collect(view, file, n);
-    return n;
-  }
-  static void collect(const hop::Node* n, const std::string& file, int& count) {
-    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) ++count;
-    for (const hop::Node* c : n->children()) collect(c, file, count);
-  }
+  int count(const std::string& file) const { return static_cast<int>(effects(file).size()); }
   float musicVolume() { return game.audio().state(soundID).value_or(hop::SoundState{}).volume; }
 
   size_t from = 0;

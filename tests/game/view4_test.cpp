@@ -59,15 +59,6 @@ struct Kitchen : LevelOnItsOwn<View4> {
     settle();
   }
 
-  std::vector<const hop::ParticleSystem*> effects(const std::string& file) const {
-    std::vector<const hop::ParticleSystem*> out;
-    collect(view, file, out);
-    return out;
-  }
-  static void collect(const hop::Node* n, const std::string& file, std::vector<const hop::ParticleSystem*>& out) {
-    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) out.push_back(p);
-    for (const hop::Node* c : n->children()) collect(c, file, out);
-  }
   std::vector<hop::Sprite*> sprites(const std::string& picture) const {
     std::vector<hop::Sprite*> out;
     for (hop::Node* c : view->children())
@@ -92,7 +83,6 @@ struct Kitchen : LevelOnItsOwn<View4> {
     }
     return out;
   }
-
 };
 
 }  // namespace

@@ -93,18 +93,8 @@ struct Clinic : LevelOnItsOwn<View5> {
     ASSERT_FALSE(v->touchLocked);
   }
 
-  hop::Sprite* hint() const { return static_cast<hop::Sprite*>(view->childByTag(GeneratorClass2::kHintTag)); }
   // Where the hand points once it has jumped to its start (one frame after it was shown).
   float slot(const char* name) const { return view->character->findSlot(name)->color.a; }
-  std::vector<const hop::ParticleSystem*> effects(const std::string& file) const {
-    std::vector<const hop::ParticleSystem*> out;
-    collect(view, file, out);
-    return out;
-  }
-  static void collect(const hop::Node* n, const std::string& file, std::vector<const hop::ParticleSystem*>& out) {
-    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) out.push_back(p);
-    for (const hop::Node* c : n->children()) collect(c, file, out);
-  }
   // Game times of the animations set on the bunny with that name.
   std::vector<double> animTimes(const std::string& name) const {
     std::vector<double> out;
@@ -112,7 +102,6 @@ struct Clinic : LevelOnItsOwn<View5> {
       if (line.value("name", "") == name) out.push_back(line.value("t", 0.0));
     return out;
   }
-
 };
 
 }  // namespace

@@ -8,11 +8,17 @@
 //   };
 //   Bath b;                 // MUSIC 1; Bath b(0) with the sound off
 //   b.press(b.view->tubeTarget->position());
+#include <string>
+#include <vector>
+
 #include "app/globals.h"
 #include "game_harness.h"
 #include "hop/director.h"
 #include "hop/math.h"
 #include "hop/node.h"
+#include "hop/particle_system.h"
+#include "hop/sprite.h"
+#include "toolkit/generator_class2.h"
 
 namespace hop {
 class Scene;
@@ -34,6 +40,23 @@ struct LevelOnItsOwn {
   void move(hop::Vec2 p) { game.move(screen(p)); }
   void release(hop::Vec2 p) { game.release(screen(p)); }
   void tap(hop::Vec2 p) { game.tap(screen(p)); }
+
+  // The hand hint on the level, or nullptr.
+  hop::Sprite* hint() const { return static_cast<hop::Sprite*>(view->childByTag(GeneratorClass2::kHintTag)); }
+  // The particle effects with that file anywhere under the level.
+  std::vector<const hop::ParticleSystem*> effects(const std::string& file) const {
+    std::vector<const hop::ParticleSystem*> out;
+    collect(view, file, out);
+    return out;
+  }
+
+ private:
+  static void collect(const hop::Node* n, const std::string& file, std::vector<const hop::ParticleSystem*>& out) {
+    if (auto* p = dynamic_cast<const hop::ParticleSystem*>(n); p && p->file() == file) out.push_back(p);
+    for (const hop::Node* c : n->children()) collect(c, file, out);
+  }
+
+ public:
 
   GameHarness game;
   Level* view = nullptr;
