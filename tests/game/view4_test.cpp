@@ -15,12 +15,12 @@
 #include "level_on_its_own.h"
 #include "hop/audio.h"
 #include "hop/director.h"
+#include "flow/level_table.h"
 #include "hop/engine.h"
 #include "hop/particle_system.h"
 #include "hop/skeleton_data.h"
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
-#include "menus/level_table.h"
 #include "toolkit/generator_class2.h"
 
 namespace {

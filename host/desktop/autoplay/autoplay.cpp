@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "autoplay/player_table.h"
+#include "flow/level_table.h"
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/node.h"
 #include "hop/scene.h"
 #include "input_sink.h"
-#include "menus/level_table.h"
 
 bool AutoplayDriver::canPlay(int level) {
   const char* name = levelScreenName(level);
