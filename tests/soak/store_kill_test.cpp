@@ -27,7 +27,7 @@ int cycles() {
 }
 
 // Starts the game headless on `store` with its trace on a pipe; reads `lines` trace lines, then
-// kills it. Returns the trace lines read.
+// kills it. Returns every whole trace line it wrote before it died.
 std::vector<std::string> playAndKill(const std::string& store, unsigned seed, int lines) {
   int out[2];
   if (pipe(out) != 0) return {};
@@ -45,16 +45,23 @@ std::vector<std::string> playAndKill(const std::string& store, unsigned seed, in
   std::vector<std::string> read;
   std::string pending;
   char buffer[4096];
-  while (static_cast<int>(read.size()) < lines) {
+  const auto readSome = [&] {
     const ssize_t n = ::read(out[0], buffer, sizeof buffer);
-    if (n <= 0) break;
+    if (n <= 0) return false;
     pending.append(buffer, static_cast<size_t>(n));
     for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
       read.push_back(pending.substr(0, nl));
       pending.erase(0, nl + 1);
     }
+    return true;
+  };
+  while (static_cast<int>(read.size()) < lines && readSome()) {
   }
   kill(child, SIGKILL);
+  // The game ran on while the pipe held what we had not read yet: those lines are part of what it
+  // did before the kill, and its store may hold their values.
+  while (readSome()) {
+  }
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);

@@ -42,6 +42,7 @@ bool Trace::open(const std::string& target) {
   bool owns = false;
   if (target == "-") {
     f = stdout;
+    std::fflush(stdout);
   } else {
     f = std::fopen(target.c_str(), "w");
     if (f == nullptr) {
@@ -53,8 +54,9 @@ bool Trace::open(const std::string& target) {
   if (ownsFile_ && file_ != nullptr) std::fclose(file_);
   file_ = f;
   ownsFile_ = owns;
-  // Line buffering: a crash loses no finished line.
-  if (owns) std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
+  // Line buffering, for standard output too (a pipe would otherwise be fully buffered): a crash or
+  // a kill loses no finished line.
+  std::setvbuf(file_, nullptr, _IOLBF, 1 << 16);
   return true;
 }
 
