@@ -1,6 +1,9 @@
 // Level 6, dress-up: the wardrobe rule, the strips and the touch lock, the Next button, the cheer
 // with the sound off, the lock badges, the unlock popup and the reward that unlocks for good.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -288,6 +291,36 @@ TEST(DressUp, AVideoClosedEarlyOrFailingChangesNothing) {
   EXPECT_TRUE(w.view->isLocked(1, 2));
   EXPECT_EQ(w.game.store().integer(selectedLockOpenKey(1, 2)), 0);
   EXPECT_TRUE(w.view->thumbs[1][2]->isEnabled());
+}
+
+// The unlock is on disk the moment the reward arrives: a process killed right after it leaves the
+// item unlocked for the next run on the same store.
+TEST(DressUp, AnUnlockSurvivesAKillRightAfterTheReward) {
+  TempStore store;
+  HarnessOptions o;
+  o.storePath = store.path();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Wardrobe w(true, 1, o);
+    w.settle();
+    w.chooseCategory(3);
+    w.tapThumb(8);
+    w.game.advance(0.8);
+    w.game.tapNode(w.view->yesButton);
+    w.game.advanceUntil([&] { return !w.view->isLocked(3, 8); }, RecordingHost::kVideoSeconds + 2);
+    kill(getpid(), SIGKILL);
+    _exit(0);  // not reached
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+  Wardrobe next(true, 1, o);
+  EXPECT_FALSE(next.view->isLocked(3, 8));
+  EXPECT_EQ(next.badges(), 14);
+  EXPECT_EQ(next.game.store().integer(selectedLockOpenKey(3, 8)), 1);
 }
 
 }  // namespace
