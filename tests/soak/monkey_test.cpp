@@ -1,0 +1,204 @@
+// The monkey soak: the whole game played in this process by a seeded monkey (monkey.h), once per
+// --ads mode, in lives of a few ten thousand events. A life starts the game on a fresh store
+// filled as earlier runs would have left it, or restarts it on the store of the life before;
+// every other life shows the host's modal ads. After every gesture nothing may have logged a
+// warning or an error and the scene stack stays shallow; a game the child quit with the main
+// screen's back key is started again on its store; at the end of each life the fixed way back
+// (way_back.h) must reach the level map. A crash or a sanitizer report ends the run with the
+// life's seed and the last gestures on stderr.
+//
+// BUNNY_MONKEY_EVENTS: events of the whole soak, shared by the four modes (CI runs the default;
+// make monkey runs 5,000,000). BUNNY_MONKEY_SEED: the seed every life's seed is made from.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/globals.h"
+#include "flow/level_table.h"
+#include "game_harness.h"
+#include "hop/engine.h"
+#include "hop/store.h"
+#include "monkey.h"
+#include "monkey_game.h"
+#include "way_back.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/common_interface_defs.h>
+#define BUNNY_MONKEY_SANITIZED 1
+#endif
+
+namespace {
+
+constexpr long kDefaultEvents = 200'000;
+constexpr int kDeepestStack = 6;         // a level, its popup and a menu pushed over them is 3
+constexpr long kEventsForVisits = 30'000;  // a mode's share from which every screen must be seen
+const char* const kScreens[] = {"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
+                                "LoadingScreen_Complete", "Ad_Popup", "PlayArea_NewScreen"};
+
+long envNumber(const char* name, long fallback) {
+  const char* v = std::getenv(name);
+  return v && std::atol(v) > 0 ? std::atol(v) : fallback;
+}
+
+// What the run is doing now, for a crash's last words.
+std::string gLife;
+const Monkey* gMonkey = nullptr;
+
+void lastWords() {
+  std::string text = "\nmonkey: died in " + gLife + "\n";
+  if (gMonkey) text += gMonkey->recentText();
+  [[maybe_unused]] const ssize_t n = ::write(2, text.data(), text.size());
+}
+
+void onFatalSignal(int sig) {
+  lastWords();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+void sayLastWordsOnDeath() {
+#ifdef BUNNY_MONKEY_SANITIZED
+  __sanitizer_set_death_callback(lastWords);
+#endif
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(sig, onFatalSignal);
+}
+
+// A store as a child's earlier runs leave it: levels played a few times or never, the first
+// start done or not, some dress-up items unlocked.
+void fillStore(hop::Store& store, std::mt19937_64& random) {
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+  for (int n = kFirstLevel; n <= kLastLevel; ++n)
+    if (chance(0.5)) store.setInteger(levelPlayKey(n), std::uniform_int_distribution<int>(1, 40)(random));
+  if (chance(0.6)) store.setBoolean(kFirstTimeRateUsKey, true);
+  for (int c = 1; c <= 4; ++c)
+    for (int j = 0; j < 9; ++j)
+      if (chance(0.1)) store.setInteger(selectedLockOpenKey(c, j), 1);
+}
+
+struct Figures {
+  long events = 0, lives = 0, quits = 0;
+  double gameSeconds = 0;
+  std::map<std::string, long> screenFrames;
+  std::array<long, 10> levels{};
+  int deepestStack = 0;
+  MonkeyCounts counts;
+  std::size_t firstResident = 0, lastResident = 0;
+
+  void add(const MonkeyGame& g) {
+    gameSeconds += g.time();
+    for (const auto& [name, frames] : g.screenFrames()) screenFrames[name] += frames;
+    for (size_t n = 0; n < levels.size(); ++n) levels[n] += g.levelsEntered()[n];
+    deepestStack = std::max(deepestStack, g.deepestStack());
+  }
+  void add(const MonkeyCounts& c) {
+    counts.taps += c.taps, counts.drags += c.drags, counts.rubs += c.rubs, counts.swipes += c.swipes;
+    counts.holds += c.holds, counts.backs += c.backs, counts.backgrounds += c.backgrounds;
+    counts.adAnswers += c.adAnswers, counts.waits += c.waits, counts.hostGestures += c.hostGestures;
+    counts.onTargets += c.onTargets, counts.anywhere += c.anywhere;
+  }
+  void print(const char* mode, double wallSeconds) const {
+    std::printf("monkey --ads %s: %ld events in %ld lives (%ld quits by the back key), %.0f game s, %.1f wall s\n", mode,
+                events, lives, quits, gameSeconds, wallSeconds);
+    std::printf("  gestures: %ld taps, %ld drags, %ld rubs, %ld swipes, %ld holds, %ld back keys, %ld background/foreground, "
+                "%ld ad answers, %ld waits, %ld on the host's ads; %ld begun on a target, %ld anywhere\n",
+                counts.taps, counts.drags, counts.rubs, counts.swipes, counts.holds, counts.backs, counts.backgrounds,
+                counts.adAnswers, counts.waits, counts.hostGestures, counts.onTargets, counts.anywhere);
+    std::printf("  screens (game s):");
+    for (const auto& [name, frames] : screenFrames) std::printf(" %s %.0f", name.c_str(), frames / 60.0);
+    std::printf("\n  levels entered:");
+    for (int n = kFirstLevel; n <= kLastLevel; ++n) std::printf(" %d:%ld", n, levels[static_cast<size_t>(n)]);
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    std::printf("\n  deepest scene stack %d; resident %.1f MB after the first life, %.1f MB at the end, peak %.1f MB\n",
+                deepestStack, firstResident / 1048576.0, lastResident / 1048576.0, usage.ru_maxrss / 1024.0);
+    std::fflush(stdout);
+  }
+};
+
+std::uint64_t lifeSeed(std::uint64_t base, AdMode mode, long life) {
+  std::seed_seq seq{static_cast<std::uint32_t>(base), static_cast<std::uint32_t>(base >> 32),
+                    static_cast<std::uint32_t>(mode), static_cast<std::uint32_t>(life)};
+  std::array<std::uint32_t, 2> out{};
+  seq.generate(out.begin(), out.end());
+  return (std::uint64_t{out[0]} << 32) | out[1];
+}
+
+class MonkeySoak : public testing::TestWithParam<AdMode> {};
+
+TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
+  sayLastWordsOnDeath();
+  const AdMode mode = GetParam();
+  const long total = envNumber("BUNNY_MONKEY_EVENTS", kDefaultEvents) / 4;
+  const std::uint64_t base = static_cast<std::uint64_t>(envNumber("BUNNY_MONKEY_SEED", 20261224));
+  const auto started = std::chrono::steady_clock::now();
+  Figures figures;
+  std::unique_ptr<TempStore> store;
+
+  for (long life = 0; figures.events < total; ++life) {
+    const std::uint64_t seed = lifeSeed(base, mode, life);
+    std::mt19937_64 random(seed);
+    const bool modal = life % 2 == 1;
+    const bool fresh = !store || std::bernoulli_distribution(0.4)(random);
+    if (fresh) store = std::make_unique<TempStore>();
+    const long events = std::min(total - figures.events, std::uniform_int_distribution<long>(15'000, 50'000)(random));
+    gLife = std::string("--ads ") + adModeName(mode) + " life " + std::to_string(life) + " (seed " +
+            std::to_string(seed) + (modal ? ", modal ads" : "") + (fresh ? ", a fresh store" : ", the store before") + ")";
+
+    std::uint32_t gameSeed = static_cast<std::uint32_t>(seed);
+    auto game = std::make_unique<MonkeyGame>(MonkeyGameOptions{store->path(), gameSeed, mode, modal});
+    if (fresh) fillStore(game->engine().store(), random);
+    ASSERT_TRUE(game->launch()) << gLife;
+    Monkey monkey(seed ^ 0x6d6f6e6b6579ull);
+    gMonkey = &monkey;
+    long sent = 0;
+    while (sent < events) {
+      sent += monkey.play(*game);
+      const std::vector<std::string> problems = game->takeProblems();
+      ASSERT_TRUE(problems.empty()) << gLife << " after " << sent << " events: " << problems.front() << "\n"
+                                    << monkey.recentText();
+      ASSERT_LE(game->deepestStack(), kDeepestStack) << gLife << "\n" << monkey.recentText();
+      if (game->quit()) {
+        // The main screen's back key ended the game: the child starts it again.
+        ++figures.quits;
+        figures.add(*game);
+        game.reset();
+        game = std::make_unique<MonkeyGame>(MonkeyGameOptions{store->path(), ++gameSeed, mode, modal});
+        ASSERT_TRUE(game->launch()) << gLife;
+      }
+    }
+    const std::string stuck = wayBackToLevelMap(*game);
+    EXPECT_EQ(stuck, "") << gLife << ": the way back to the level map\n" << monkey.recentText();
+    const std::vector<std::string> problems = game->takeProblems();
+    EXPECT_TRUE(problems.empty()) << gLife << " on the way back: " << problems.front();
+    figures.add(*game);
+    figures.add(monkey.counts());
+    figures.events += sent;
+    ++figures.lives;
+    gMonkey = nullptr;
+    game.reset();
+    figures.lastResident = residentBytes();
+    if (life == 0) figures.firstResident = figures.lastResident;
+    if (HasFailure()) break;
+  }
+  figures.print(adModeName(mode), std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+
+  if (total < kEventsForVisits) return;
+  for (const char* screen : kScreens) EXPECT_TRUE(figures.screenFrames.count(screen)) << screen << " never ran";
+  for (int n = kFirstLevel; n <= kLastLevel; ++n) EXPECT_GT(figures.levels[static_cast<size_t>(n)], 0) << "level " << n << " never entered";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryAdMode, MonkeySoak, testing::Values(AdMode::ready, AdMode::slow, AdMode::none, AdMode::fail),
+                         [](const testing::TestParamInfo<AdMode>& p) { return std::string(adModeName(p.param)); });
+
+}  // namespace
