@@ -77,8 +77,9 @@ bool MonkeyGame::quit() const { return engine_->director().hasEnded(); }
 
 double MonkeyGame::time() const { return engine_->director().time(); }
 
-void MonkeyGame::frames(int n) {
+void MonkeyGame::frames(int n, const std::function<void()>& beforeEach) {
   for (int i = 0; i < n && !quit(); ++i) {
+    if (beforeEach) beforeEach();
     engine_->stepFrame();
     look();
   }

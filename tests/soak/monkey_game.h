@@ -11,6 +11,7 @@
 //   EXPECT_EQ(game.takeProblems(), std::vector<std::string>{});
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,8 +48,9 @@ class MonkeyGame {
   RecordingHost& host() { return *host_; }
   InputRouter& input() { return *router_; }
 
-  // Fixed 1/60 s frames (the host moves on with each). Stops early once the game has quit.
-  void frames(int n);
+  // Fixed 1/60 s frames (the host moves on with each), `beforeEach` run before each one's step
+  // as a host's frame hook is. Stops early once the game has quit.
+  void frames(int n, const std::function<void()>& beforeEach = {});
   // The main screen's back key ended the application.
   bool quit() const;
   double time() const;

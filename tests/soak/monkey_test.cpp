@@ -1,7 +1,8 @@
 // The monkey soak: the whole game played in this process by a seeded monkey (monkey.h), once per
 // --ads mode, in lives of a few ten thousand events. A life starts the game on a fresh store
 // filled as earlier runs would have left it, or restarts it on the store of the life before;
-// every other life shows the host's modal ads. After every gesture nothing may have logged a
+// every other life shows the host's modal ads. Now and then the built-in autoplay plays for a while
+// (autoplay_spell.h), so that the monkey also meets the ends of levels. After every gesture nothing may have logged a
 // warning or an error and the scene stack stays shallow; a game the child quit with the main
 // screen's back key is started again on its store; at the end of each life the fixed way back
 // (way_back.h) must reach the level map. A crash or a sanitizer report ends the run with the
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "app/globals.h"
+#include "autoplay_spell.h"
 #include "flow/level_table.h"
 #include "game_harness.h"
 #include "hop/engine.h"
@@ -87,8 +89,8 @@ void fillStore(hop::Store& store, std::mt19937_64& random) {
 }
 
 struct Figures {
-  long events = 0, lives = 0, quits = 0;
-  double gameSeconds = 0;
+  long events = 0, lives = 0, quits = 0, autoplayEvents = 0;
+  double gameSeconds = 0, autoplaySeconds = 0;
   std::map<std::string, long> screenFrames;
   std::array<long, 10> levels{};
   int deepestStack = 0;
@@ -110,6 +112,7 @@ struct Figures {
   void print(const char* mode, double wallSeconds) const {
     std::printf("monkey --ads %s: %ld events in %ld lives (%ld quits by the back key), %.0f game s, %.1f wall s\n", mode,
                 events, lives, quits, gameSeconds, wallSeconds);
+    std::printf("  the autoplay's spells: %ld events, %.0f game s\n", autoplayEvents, autoplaySeconds);
     std::printf("  gestures: %ld taps, %ld drags, %ld rubs, %ld swipes, %ld holds, %ld back keys, %ld background/foreground, "
                 "%ld ad answers, %ld waits, %ld on the host's ads; %ld begun on a target, %ld anywhere\n",
                 counts.taps, counts.drags, counts.rubs, counts.swipes, counts.holds, counts.backs, counts.backgrounds,
@@ -161,9 +164,16 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
     ASSERT_TRUE(game->launch()) << gLife;
     Monkey monkey(seed ^ 0x6d6f6e6b6579ull);
     gMonkey = &monkey;
-    long sent = 0;
+    long sent = 0, nextSpell = 0;
     while (sent < events) {
       sent += monkey.play(*game);
+      if (sent >= nextSpell) {
+        nextSpell = sent + std::uniform_int_distribution<long>(1'000, 6'000)(random);
+        const double seconds = std::uniform_real_distribution<double>(10, 120)(random);
+        const double before = game->time();
+        figures.autoplayEvents += autoplaySpell(*game, seconds, std::uniform_int_distribution<int>(kFirstLevel, kLastLevel)(random));
+        figures.autoplaySeconds += game->time() - before;
+      }
       const std::vector<std::string> problems = game->takeProblems();
       ASSERT_TRUE(problems.empty()) << gLife << " after " << sent << " events: " << problems.front() << "\n"
                                     << monkey.recentText();
