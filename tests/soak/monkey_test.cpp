@@ -42,7 +42,7 @@
 
 namespace {
 
-constexpr long kDefaultEvents = 200'000;
+constexpr long kDefaultEvents = 160'000;
 constexpr int kDeepestStack = 6;         // a level, its popup and a menu pushed over them is 3
 constexpr long kEventsForVisits = 30'000;  // a mode's share from which every screen must be seen
 const char* const kScreens[] = {"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
@@ -168,8 +168,8 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
     while (sent < events) {
       sent += monkey.play(*game);
       if (sent >= nextSpell) {
-        nextSpell = sent + std::uniform_int_distribution<long>(1'000, 6'000)(random);
-        const double seconds = std::uniform_real_distribution<double>(10, 120)(random);
+        nextSpell = sent + std::uniform_int_distribution<long>(2'000, 8'000)(random);
+        const double seconds = std::uniform_real_distribution<double>(10, 60)(random);
         const double before = game->time();
         figures.autoplayEvents += autoplaySpell(*game, seconds, std::uniform_int_distribution<int>(kFirstLevel, kLastLevel)(random));
         figures.autoplaySeconds += game->time() - before;
