@@ -291,7 +291,7 @@ long Monkey::gameGesture(MonkeyGame& g) {
     --counts_.drags;  // drag() counts it
     return drag(g, clampToScreen(mid - half), clampToScreen(mid + half), uniform(3, 14), 0);
   }
-  if (roll < 93) {
+  if (roll < 93 && !(stays_ && g.screen() == "MainScreen")) {
     note(g, "back key");
     g.input().back();
     ++counts_.backs;

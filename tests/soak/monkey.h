@@ -16,6 +16,7 @@
 #include <deque>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "hop/math.h"
 
@@ -30,7 +31,8 @@ struct MonkeyCounts {
 
 class Monkey {
  public:
-  explicit Monkey(std::uint64_t seed) : random_(seed) {}
+  // `stays`: never the back key on the main screen, which ends the game (a session that lasts).
+  explicit Monkey(std::uint64_t seed, bool stays = false) : random_(seed), stays_(stays) {}
 
   // Plays one gesture on the game and the frames it takes; the events it sent.
   long play(MonkeyGame& game);
@@ -70,6 +72,7 @@ class Monkey {
   void note(const MonkeyGame& g, const std::string& what);
 
   std::mt19937_64 random_;
+  bool stays_;
   MonkeyCounts counts_;
   std::deque<std::string> recent_;
   std::vector<Target> targets_;

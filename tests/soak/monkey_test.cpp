@@ -29,7 +29,9 @@
 #include "autoplay_spell.h"
 #include "flow/level_table.h"
 #include "game_harness.h"
+#include "hop/audio.h"
 #include "hop/engine.h"
+#include "hop/log.h"
 #include "hop/store.h"
 #include "monkey.h"
 #include "monkey_game.h"
@@ -45,6 +47,9 @@ namespace {
 constexpr long kDefaultEvents = 160'000;
 constexpr int kDeepestStack = 6;         // a level, its popup and a menu pushed over them is 3
 constexpr long kEventsForVisits = 30'000;  // a mode's share from which every screen must be seen
+constexpr long kMarathonEvery = 8;          // every 8th life is a long one, to show the memory of one session
+constexpr long kMarathonWarmUp = 20'000;    // events before a long life's first memory reading
+constexpr long kMarathonReadings = 50'000;  // and between its readings
 const char* const kScreens[] = {"LoadingScreenStart", "MainScreen", "CharSelection", "LevelScreen",
                                 "LoadingScreen_Complete", "Ad_Popup", "PlayArea_NewScreen"};
 
@@ -96,6 +101,8 @@ struct Figures {
   int deepestStack = 0;
   MonkeyCounts counts;
   std::size_t firstResident = 0, lastResident = 0;
+  std::vector<std::string> marathons;     // one line per long life: its memory at its start and end
+  std::map<std::string, long> strayLoops;  // looping sounds still playing on the level map at a life's end
 
   void add(const MonkeyGame& g) {
     gameSeconds += g.time();
@@ -125,6 +132,8 @@ struct Figures {
     ::getrusage(RUSAGE_SELF, &usage);
     std::printf("\n  deepest scene stack %d; resident %.1f MB after the first life, %.1f MB at the end, peak %.1f MB\n",
                 deepestStack, firstResident / 1048576.0, lastResident / 1048576.0, usage.ru_maxrss / 1024.0);
+    for (const std::string& m : marathons) std::printf("  %s\n", m.c_str());
+    for (const auto& [file, n] : strayLoops) std::printf("  a loop still playing on the level map: %s (%ld lives)\n", file.c_str(), n);
     std::fflush(stdout);
   }
 };
@@ -141,6 +150,7 @@ class MonkeySoak : public testing::TestWithParam<AdMode> {};
 
 TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
   sayLastWordsOnDeath();
+  hop::setLogStderrLevel(hop::LogLevel::warning);  // the host's notes stay in the trace
   const AdMode mode = GetParam();
   const long total = envNumber("BUNNY_MONKEY_EVENTS", kDefaultEvents) / 4;
   const std::uint64_t base = static_cast<std::uint64_t>(envNumber("BUNNY_MONKEY_SEED", 20261224));
@@ -154,7 +164,9 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
     const bool modal = life % 2 == 1;
     const bool fresh = !store || std::bernoulli_distribution(0.4)(random);
     if (fresh) store = std::make_unique<TempStore>();
-    const long events = std::min(total - figures.events, std::uniform_int_distribution<long>(15'000, 50'000)(random));
+    const bool marathon = life % kMarathonEvery == kMarathonEvery - 1;
+    const long events = std::min(total - figures.events, marathon ? std::uniform_int_distribution<long>(200'000, 400'000)(random)
+                                                                  : std::uniform_int_distribution<long>(15'000, 50'000)(random));
     gLife = std::string("--ads ") + adModeName(mode) + " life " + std::to_string(life) + " (seed " +
             std::to_string(seed) + (modal ? ", modal ads" : "") + (fresh ? ", a fresh store" : ", the store before") + ")";
 
@@ -162,11 +174,19 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
     auto game = std::make_unique<MonkeyGame>(MonkeyGameOptions{store->path(), gameSeed, mode, modal});
     if (fresh) fillStore(game->engine().store(), random);
     ASSERT_TRUE(game->launch()) << gLife;
-    Monkey monkey(seed ^ 0x6d6f6e6b6579ull);
+    Monkey monkey(seed ^ 0x6d6f6e6b6579ull, marathon);
     gMonkey = &monkey;
     long sent = 0, nextSpell = 0;
+    std::string readings;  // a long life's resident memory every so many events
+    long nextReading = kMarathonWarmUp;
     while (sent < events) {
       sent += monkey.play(*game);
+      if (marathon && sent >= nextReading) {
+        char reading[48];
+        std::snprintf(reading, sizeof reading, " %ldk:%.1f", sent / 1000, residentBytes() / 1048576.0);
+        readings += reading;
+        nextReading += kMarathonReadings;
+      }
       if (sent >= nextSpell) {
         nextSpell = sent + std::uniform_int_distribution<long>(2'000, 8'000)(random);
         const double seconds = std::uniform_real_distribution<double>(10, 60)(random);
@@ -187,7 +207,14 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
         ASSERT_TRUE(game->launch()) << gLife;
       }
     }
+    if (marathon) {
+      figures.marathons.push_back("long life " + std::to_string(life) + ", resident MB after so many events:" + readings + "; " +
+                                  std::to_string(game->engine().audio().sounds().size()) + " sound states kept");
+    }
     const std::string stuck = wayBackToLevelMap(*game);
+    for (const auto& [id, sound] : game->engine().audio().sounds())
+      if (sound.loop && sound.status == hop::SoundStatus::playing && sound.file != AppDelegate::kBackgroundMusic)
+        ++figures.strayLoops[sound.file];
     EXPECT_EQ(stuck, "") << gLife << ": the way back to the level map\n" << monkey.recentText();
     const std::vector<std::string> problems = game->takeProblems();
     EXPECT_TRUE(problems.empty()) << gLife << " on the way back: " << problems.front();
