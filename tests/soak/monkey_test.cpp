@@ -5,7 +5,8 @@
 // (autoplay_spell.h), so that the monkey also meets the ends of levels. After every gesture nothing may have logged a
 // warning or an error and the scene stack stays shallow; a game the child quit with the main
 // screen's back key is started again on its store; at the end of each life the fixed way back
-// (way_back.h) must reach the level map. A crash or a sanitizer report ends the run with the
+// (way_back.h) must reach the level map, and the next start on the same store finds every value
+// the game kept. A crash or a sanitizer report ends the run with the
 // life's seed and the last gestures on stderr.
 //
 // BUNNY_MONKEY_EVENTS: events of the whole soak, shared by the four modes (CI runs the default;
@@ -93,6 +94,16 @@ void fillStore(hop::Store& store, std::mt19937_64& random) {
       if (chance(0.1)) store.setInteger(selectedLockOpenKey(c, j), 1);
 }
 
+// Every value the game keeps between runs, as the store holds it now.
+std::map<std::string, int> keptValues(hop::Store& store) {
+  std::map<std::string, int> values;
+  for (int n = kFirstLevel; n <= kLastLevel; ++n) values[levelPlayKey(n)] = store.integer(levelPlayKey(n));
+  values[kFirstTimeRateUsKey] = store.boolean(kFirstTimeRateUsKey);
+  for (int c = 1; c <= 4; ++c)
+    for (int j = 0; j < 9; ++j) values[selectedLockOpenKey(c, j)] = store.integer(selectedLockOpenKey(c, j));
+  return values;
+}
+
 struct Figures {
   long events = 0, lives = 0, quits = 0, autoplayEvents = 0;
   double gameSeconds = 0, autoplaySeconds = 0;
@@ -157,6 +168,7 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
   const auto started = std::chrono::steady_clock::now();
   Figures figures;
   std::unique_ptr<TempStore> store;
+  std::map<std::string, int> kept;  // what the store held when the last game ended
 
   for (long life = 0; figures.events < total; ++life) {
     const std::uint64_t seed = lifeSeed(base, mode, life);
@@ -172,7 +184,11 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
 
     std::uint32_t gameSeed = static_cast<std::uint32_t>(seed);
     auto game = std::make_unique<MonkeyGame>(MonkeyGameOptions{store->path(), gameSeed, mode, modal});
-    if (fresh) fillStore(game->engine().store(), random);
+    ASSERT_TRUE(game->engine().store().persistent()) << gLife;
+    if (fresh)
+      fillStore(game->engine().store(), random);
+    else
+      EXPECT_EQ(keptValues(game->engine().store()), kept) << gLife << ": what the last run kept";
     ASSERT_TRUE(game->launch()) << gLife;
     Monkey monkey(seed ^ 0x6d6f6e6b6579ull, marathon);
     gMonkey = &monkey;
@@ -202,12 +218,14 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
         // The main screen's back key ended the game: the child starts it again.
         ++figures.quits;
         figures.add(*game);
+        kept = keptValues(game->engine().store());
         game.reset();
         game = std::make_unique<MonkeyGame>(MonkeyGameOptions{store->path(), ++gameSeed, mode, modal});
+        EXPECT_EQ(keptValues(game->engine().store()), kept) << gLife << ": what the run before the quit kept";
         ASSERT_TRUE(game->launch()) << gLife;
       }
     }
-    if (marathon) {
+    if (marathon && !readings.empty()) {
       figures.marathons.push_back("long life " + std::to_string(life) + ", resident MB after so many events:" + readings + "; " +
                                   std::to_string(game->engine().audio().sounds().size()) + " sound states kept");
     }
@@ -223,6 +241,7 @@ TEST_P(MonkeySoak, PlaysEveryScreenAndLevelWithoutAFaultAndFindsItsWayBack) {
     figures.events += sent;
     ++figures.lives;
     gMonkey = nullptr;
+    kept = keptValues(game->engine().store());
     game.reset();
     figures.lastResident = residentBytes();
     if (life == 0) figures.firstResident = figures.lastResident;
