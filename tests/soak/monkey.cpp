@@ -120,7 +120,6 @@ long Monkey::drag(MonkeyGame& g, hop::Vec2 from, hop::Vec2 to, int frames, int h
   }
   g.frames(holdFrames);
   g.input().touchEnded(to);
-  ++counts_.drags;
   return events + 1;
 }
 
@@ -235,6 +234,7 @@ long Monkey::hostGesture(MonkeyGame& g) {
     return tap(g, anywhere());
   }
   // A video plays to its end while the child looks.
+  note(g, std::string("host ") + g.host().modalName() + ": wait");
   ++counts_.waits;
   g.frames(uniform(10, 90));
   return 0;
@@ -260,6 +260,7 @@ long Monkey::gameGesture(MonkeyGame& g) {
     const Target* onto = chance(0.6) ? pickTarget() : nullptr;
     const hop::Vec2 to = onto ? onto->at : anywhere();
     note(g, "drag" + on + " to " + (onto ? onto->what : "anywhere"));
+    ++counts_.drags;
     return drag(g, start, to, uniform(3, 40), chance(0.5) ? uniform(1, 40) : 0);
   }
   if (roll < 60 || (roll >= 82 && roll < 85)) {
@@ -288,7 +289,6 @@ long Monkey::gameGesture(MonkeyGame& g) {
     const hop::Vec2 half = sideways ? hop::Vec2{length / 2, real(-20, 20)} : hop::Vec2{real(-20, 20), length / 2};
     note(g, std::string("swipe ") + (sideways ? "sideways" : "up or down") + " on " + (view ? view->what : "the screen"));
     ++counts_.swipes;
-    --counts_.drags;  // drag() counts it
     return drag(g, clampToScreen(mid - half), clampToScreen(mid + half), uniform(3, 14), 0);
   }
   if (roll < 93 && !(stays_ && g.screen() == "MainScreen")) {
@@ -301,6 +301,7 @@ long Monkey::gameGesture(MonkeyGame& g) {
   if (roll < 95) return adAnswer(g);
   if (roll < 96) return backgroundAndBack(g);
   // The child looks at what happens, now and then for longer.
+  note(g, "wait");
   ++counts_.waits;
   g.frames(chance(0.75) ? uniform(10, 120) : uniform(180, 720));
   return 0;

@@ -69,7 +69,7 @@ void lastWords() {
   [[maybe_unused]] const ssize_t n = ::write(2, text.data(), text.size());
 }
 
-void onFatalSignal(int sig) {
+[[maybe_unused]] void onFatalSignal(int sig) {
   lastWords();
   ::signal(sig, SIG_DFL);
   ::raise(sig);
@@ -77,9 +77,11 @@ void onFatalSignal(int sig) {
 
 void sayLastWordsOnDeath() {
 #ifdef BUNNY_MONKEY_SANITIZED
+  // The sanitizers catch the signals themselves and report first.
   __sanitizer_set_death_callback(lastWords);
-#endif
+#else
   for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ::signal(sig, onFatalSignal);
+#endif
 }
 
 // A store as a child's earlier runs leave it: levels played a few times or never, the first
