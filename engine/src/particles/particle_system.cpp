@@ -23,7 +23,8 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   Engine* e = engine();
   auto text = e ? e->files().readFile(plistFile) : std::nullopt;
   if (!text) {
-    log(LogLevel::error, "particles " + plistFile + ": file not found or unreadable");
+    if (!e || e->files().firstMiss(plistFile))
+      log(LogLevel::error, "particles " + plistFile + ": file not found or unreadable");
   } else {
     auto parsed = parseParticlePlist(*text, plistFile);
     if (parsed)

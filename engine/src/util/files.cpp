@@ -12,7 +12,10 @@ namespace fs = std::filesystem;
 
 FileLookup::FileLookup(std::string root) : root_(std::move(root)) {}
 
-void FileLookup::setRoot(std::string root) { root_ = std::move(root); }
+void FileLookup::setRoot(std::string root) {
+  root_ = std::move(root);
+  missed_.clear();  // another pack: its missing files are reported afresh
+}
 
 void FileLookup::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
 
