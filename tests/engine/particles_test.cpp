@@ -400,6 +400,10 @@ TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptySystemAndOneLogLine) {
     EXPECT_TRUE(traceOf("particles").empty());
     EXPECT_TRUE(centres().empty());
   }
+  // A missing file was reported when first asked for, not on every effect that uses it.
+  trace.clear();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ParticleSystem::create("gone.plist")->isEmpty());
+  EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 0);
 }
 
 }  // namespace
