@@ -197,7 +197,6 @@ TEST_F(Core, SpritesDrawWorldQuadsWithColourTimesOpacityInDrawingOrder) {
   // nothing.
   ASSERT_EQ(rec.verts.size(), 4u + 5u * 4u);
   EXPECT_EQ(rec.textures[0], back->texture());
-  EXPECT_EQ(rec.textures[1], engine.textures().placeholder());
   const Vertex& bl = rec.verts[0];
   EXPECT_EQ(bl.pos, Vec2(0, 0));
   EXPECT_EQ(rec.verts[2].pos, Vec2(100, 50));
@@ -205,12 +204,12 @@ TEST_F(Core, SpritesDrawWorldQuadsWithColourTimesOpacityInDrawingOrder) {
   EXPECT_FLOAT_EQ(bl.u, 1);  // flipped
   EXPECT_FLOAT_EQ(bl.v, 1);
   EXPECT_EQ(rec.verts[6].pos, Vec2(32, 32));  // placeholder 64 x 64 about (0, 0)
-  EXPECT_EQ(rec.verts[4].color, (Color4B{255, 255, 255, 128 / 3}));
-  // The frame: 2 points along the bottom edge, at the sprite's full opacity.
+  EXPECT_EQ(rec.verts[4].color.a, 128 / 3);
+  // The frame: 2 points along the bottom edge, magenta at the sprite's full opacity.
   EXPECT_EQ(rec.verts[8].pos, Vec2(-32, -32));
   EXPECT_EQ(rec.verts[10].pos, Vec2(32, -30));
-  EXPECT_EQ(rec.verts[8].color, (Color4B{255, 255, 255, 128}));
-  for (size_t q = 1; q < rec.textures.size(); ++q) EXPECT_EQ(rec.textures[q], engine.textures().placeholder());
+  EXPECT_EQ(rec.verts[8].color, (Color4B{255, 0, 255, 128}));
+  for (size_t q = 1; q < rec.textures.size(); ++q) EXPECT_EQ(rec.textures[q], nullptr);  // plain colour
 
   auto& nr = static_cast<NullBackend&>(engine.backend()).nullRenderer();
   engine.stepFrames(1);
@@ -245,7 +244,18 @@ TEST_F(Core, AMissingPictureStandsInAtTheSizeItsUsersKnowAndIsLoggedOnce) {
   ASSERT_EQ(rec.verts.size(), 5u * 4u);
   EXPECT_EQ(rec.verts[0].pos, Vec2(0, 0));
   EXPECT_EQ(rec.verts[2].pos, Vec2(768, 1296));
-  EXPECT_EQ(rec.textures[0], engine.textures().placeholder());
+
+  // Each missing picture has a fill colour of its own, the same for every sprite showing it.
+  auto fillOf = [&](Sprite* s) {
+    RecordingRenderer r;
+    DrawContext dc(r);
+    dc.setNodeState(s->nodeToWorldTransform(), 255, {255, 255, 255});
+    s->draw(dc);
+    dc.flush();
+    return r.verts.at(0).color;
+  };
+  EXPECT_EQ(fillOf(bg), fillOf(again));
+  EXPECT_NE(fillOf(bg), fillOf(other));
 }
 
 TEST_F(Core, GeneratedTexturesKeepTheirPointerAndCountVersions) {

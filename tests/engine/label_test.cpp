@@ -143,7 +143,7 @@ TEST_F(LabelTest, TextNoFontCanDrawIsABoxOfAboutItsSize) {
   EXPECT_NEAR(l->contentSize().height, 48, 4);
   const auto calls = drawn(l);
   ASSERT_FALSE(calls.empty());
-  EXPECT_TRUE(calls[0].texture->missing);
+  EXPECT_EQ(calls[0].texture, nullptr);  // a plain-colour box
   EXPECT_EQ(Label::createWithTTF("", "bar.png", 40)->contentSize(), Size());
   EXPECT_TRUE(drawn(Label::createWithTTF("", "bar.png", 40)).empty());
   EXPECT_TRUE(Label::createWithTTF("x", "../DejaVuSans.ttf", 40)->hasFont());

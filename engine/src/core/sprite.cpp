@@ -39,7 +39,7 @@ void Sprite::draw(DrawContext& dc) {
   const Size cs = contentSize();
   if (cs.width <= 0 || cs.height <= 0 || !texture_ || dc.opacity() == 0) return;
   if (texture_->missing) {
-    drawMissingBox(dc, {0, 0, cs.width, cs.height}, dc.vertexColor());
+    drawMissingBox(dc, {0, 0, cs.width, cs.height}, dc.vertexColor(), picture_);
     return;
   }
   const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);

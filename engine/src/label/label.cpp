@@ -212,7 +212,7 @@ void Label::draw(DrawContext& dc) {
     // No font could draw the text: a box where it would be.
     if (!hasFont_ && !text_.empty()) {
       const Size s = contentSize();
-      drawMissingBox(dc, {0, 0, s.width, s.height}, dc.vertexColor());
+      drawMissingBox(dc, {0, 0, s.width, s.height}, dc.vertexColor(), fontFile_);
     }
     return;
   }

@@ -159,7 +159,7 @@ Rect SkeletonNode::skeletonBounds() {
 
 void SkeletonNode::draw(DrawContext& dc) {
   if (!skeleton_) {
-    drawMissingBox(dc, missingBox_, dc.vertexColor());
+    drawMissingBox(dc, missingBox_, dc.vertexColor(), baseName_);
     return;
   }
   if (poseDirty_) pose();

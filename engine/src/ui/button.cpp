@@ -106,7 +106,7 @@ void Button::draw(DrawContext& dc) {
   c.a = uint8_t(unsigned(c.a) * pictureOpacity_ / 255u);
   if (c.a == 0) return;
   if (t->missing)
-    drawMissingBox(dc, r, c);
+    drawMissingBox(dc, r, c, t == pressedTex_ ? pressed_ : t == disabledTex_ ? disabled_ : normal_);
   else
     dc.quadLocal(t, r, UvRect{}, c, BlendMode::alpha);
 }
