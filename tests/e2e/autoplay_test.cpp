@@ -499,3 +499,23 @@ TEST(Autoplay, PlaysAllNineLevelsWithEveryAssetMissingAndNamesEachMissingFileOnc
                            "ZNV_280721_Mini3Tree19.png"})
     EXPECT_EQ(named.count(file), 1u) << file;
 }
+
+// A mini-game that can never be won (its background, where the swipes start, is a 40-point
+// picture in this pack) is lost and replayed; the replays share the level's time, so the run ends
+// with a failure instead of replaying for ever.
+TEST(Autoplay, AMiniGameLostOverAndOverEndsTheRunWhenItsTimeIsUp) {
+  TempDir dir;
+  const std::filesystem::path pack = std::filesystem::path(BUNNY_CARE_BIN).parent_path() / ".." / "assets";
+  const std::filesystem::path assets = dir.file("assets");
+  std::filesystem::create_directory(assets);
+  for (const auto& entry : std::filesystem::directory_iterator(pack))
+    if (entry.path().filename() != "ZNV_280721_Mini1BG.png")
+      std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), assets / entry.path().filename());
+  std::filesystem::copy_file(pack / "CloseNormal.png", assets / "ZNV_280721_Mini1BG.png");
+
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "7", "--assets", assets.string(), "--store", dir.file("store.sqlite")});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("stone hop: lost with 0 carrots, replay"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("gave up: level 7 did not complete in time"), std::string::npos) << run.out;
+}
