@@ -1,10 +1,13 @@
 #include "hop/files.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace hop {
@@ -50,10 +53,19 @@ std::optional<std::string> FileLookup::resolve(std::string_view name) const {
 std::optional<std::string> FileLookup::readFile(std::string_view name) const {
   const auto path = resolve(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path->c_str(), "rb"), &std::fclose);
+  if (!file) return std::nullopt;
+  // Read in one go at the size the file has now, then on to the end in case it grew meanwhile.
+  std::string data;
+  struct stat st {};
+  if (::fstat(::fileno(file.get()), &st) == 0 && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t used = std::fread(data.data(), 1, data.size(), file.get());
+  while (used == data.size() && !std::feof(file.get()) && !std::ferror(file.get())) {
+    data.resize(data.size() + 4096);
+    used += std::fread(data.data() + used, 1, data.size() - used, file.get());
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  data.resize(used);
   return data;
 }
 
