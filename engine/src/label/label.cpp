@@ -108,7 +108,7 @@ static TextFonts openFonts(const std::string& path, float size, int outline) {
 void Label::remeasure() {
   TextFonts f = openFonts(fontPath_, fontSize_, outlineWidth_);
   hasFont_ = f.fill != nullptr;
-  setContentSize(measureText(f, text_));
+  setContentSize(FontCache::shared().measure(f, text_));
   stale_ = true;
 }
 
@@ -151,7 +151,7 @@ void Label::rasterise() {
   }
   if (!e->backend().renderer().showsPixels()) {
     // Nothing is shown: the picture needs its size, not its pixels (left transparent).
-    const Size box = measureText(f, text_);
+    const Size box = FontCache::shared().measure(f, text_);
     const int w = int(box.width) + margins.left + margins.right;
     const int h = int(box.height) + margins.top + margins.bottom;
     if (box.width <= 0 || box.height <= 0 || w <= 0 || h <= 0) return;
