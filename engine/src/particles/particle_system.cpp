@@ -108,9 +108,12 @@ void ParticleSystem::update(float dt) {
     startPending_ = false;
     traceOp("start");
   }
+  // Where new particles are born; an emitter that has stopped only moves the ones it has.
   Affine frame;
-  if (positionType_ == PositionType::free) frame = nodeToWorldTransform();
-  else if (positionType_ == PositionType::relative) frame = nodeToParentTransform();
+  if (emitter_->isActive()) {
+    if (positionType_ == PositionType::free) frame = nodeToWorldTransform();
+    else if (positionType_ == PositionType::relative) frame = nodeToParentTransform();
+  }
   if (emitter_->update(dt, frame)) traceOp("stop");
 }
 
