@@ -146,7 +146,7 @@ static TextFonts openFonts(const std::string& path, float size, int outline) {
 void Label::remeasure() {
   TextFonts f = openFonts(fontPath_, fontSize_, outlineWidth_);
   hasFont_ = f.fill != nullptr;
-  setContentSize(hasFont_ || text_.empty() ? measureText(f, text_) : guessTextSize(text_, fontSize_));
+  setContentSize(hasFont_ || text_.empty() ? FontCache::shared().measure(f, text_) : guessTextSize(text_, fontSize_));
   stale_ = true;
 }
 
@@ -189,7 +189,7 @@ void Label::rasterise() {
   }
   if (!e->backend().renderer().showsPixels()) {
     // Nothing is shown: the picture needs its size, not its pixels (left transparent).
-    const Size box = measureText(f, text_);
+    const Size box = FontCache::shared().measure(f, text_);
     const int w = int(box.width) + margins.left + margins.right;
     const int h = int(box.height) + margins.top + margins.bottom;
     if (box.width <= 0 || box.height <= 0 || w <= 0 || h <= 0) return;
