@@ -1,5 +1,5 @@
 // The whole built-in autoplay, as a player starts it: bunny-care --autoplay through every level that
-// is built, headless (game seconds per wall second, peak memory) and offscreen on the GL renderer
+// is built, headless (game seconds per wall second, peak memory, start to first frame) and offscreen on the GL renderer
 // (peak memory and how much it grew after the first frame). Each run is a child process with a
 // fresh store, so its memory is its own. BUNNY_CARE in the environment names another binary to
 // measure (an older build, say).
@@ -29,6 +29,7 @@ struct RunResult {
   bool ok = false;
   double wallSeconds = 0, gameSeconds = 0;
   double peakMb = 0, firstFrameMb = 0;
+  double firstFrameSeconds = 0;  // from the start of the process to its first frame
 };
 
 // Resident set of a live process in MB; 0 when it cannot be read.
@@ -79,6 +80,8 @@ RunResult runAutoplay(const char* mode) {
   while (lines && std::fgets(buf, sizeof buf, lines)) {
     double t = 0;
     if (std::sscanf(buf, "autoplay: %lf s:", &t) != 1) continue;
+    if (r.firstFrameSeconds == 0)
+      r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (r.firstFrameMb == 0) r.firstFrameMb = residentMb(pid);
     r.gameSeconds = t;
   }
@@ -104,6 +107,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
     state.SetIterationTime(r.wallSeconds);
     state.counters["game_x"] = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
     state.counters["peak_MB"] = r.peakMb;
+    state.counters["first_frame_ms"] = r.firstFrameSeconds * 1000;
     gHeadless.push_back(r);
   }
 }
@@ -142,6 +146,8 @@ int main(int argc, char** argv) {
   figures("headless_autoplay_game_seconds_per_wall_second", gHeadless,
           [](const RunResult& r) { return r.gameSeconds / r.wallSeconds; }, "x");
   figures("headless_autoplay_peak_memory", gHeadless, [](const RunResult& r) { return r.peakMb; }, "MB");
+  figures("headless_start_to_first_frame", gHeadless,
+          [](const RunResult& r) { return r.firstFrameSeconds * 1000; }, "ms");
   figures("offscreen_autoplay_peak_memory", gOffscreen, [](const RunResult& r) { return r.peakMb; }, "MB");
   figures("offscreen_autoplay_growth_after_first_frame", gOffscreen,
           [](const RunResult& r) { return r.peakMb - r.firstFrameMb; }, "MB");

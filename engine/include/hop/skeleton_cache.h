@@ -2,7 +2,8 @@
 // Skeleton data shared by file: every skeleton made from the same NAME.json, NAME.atlas and scale
 // uses one parsed copy. The files are still read each time and the copy is used only while both
 // read the same as when it was parsed, so a file that changes is parsed again. Files that fail to
-// load are not kept: each try logs why, as the first one did. One per Engine.
+// load are not kept: a broken file logs why on each try, as the first one did; a missing file is
+// reported once. One per Engine.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,7 +19,7 @@ class SkeletonCache {
   explicit SkeletonCache(const FileLookup* files) : files_(files) {}
 
   // The data of jsonFile + atlasFile at `scale`; nullptr, with an error log line, when either file
-  // is missing or wrong.
+  // is wrong or (the first time it is asked for) missing.
   std::shared_ptr<const SkeletonData> load(const std::string& jsonFile, const std::string& atlasFile,
                                            float scale);
   void clear() { entries_.clear(); }
