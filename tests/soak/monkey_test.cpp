@@ -43,6 +43,9 @@
 #define BUNNY_MONKEY_SANITIZED 1
 #endif
 
+// The test list shows an ads mode by its name, not as "4-byte object".
+void PrintTo(AdMode mode, std::ostream* os) { *os << adModeName(mode); }
+
 namespace {
 
 constexpr long kDefaultEvents = 160'000;
