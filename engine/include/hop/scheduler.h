@@ -8,6 +8,8 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace hop {
@@ -48,31 +50,61 @@ class Scheduler {
   std::size_t size() const;
 
  private:
+  // What a frame reads of each timer, in the order they were scheduled. The call, the key and
+  // anything else a frame does not need sit in the arrays beside it, at the same index.
   struct Timer {
     Node* target = nullptr;
-    uint32_t epoch = 0;
-    std::string key;
-    Fn fn;
     double interval = 0;
     double elapsed = 0;
-    int repeat = -1;  // remaining repeats after the next call; -1 forever
     uint64_t startFrame = 0;
+    uint32_t epoch = 0;  // the target's timer epoch when scheduled
+    int repeat = -1;     // remaining repeats after the next call; -1 forever
     bool dead = false;
-    bool hasPending = false;
-    Fn pending;  // a new function given while this one runs
   };
-  void call(Timer& t, float dt);
-  Timer* running_ = nullptr;
+  // (target, key) to the index of its timer. A live timer is always found under its pair; a pair
+  // may still point at a stopped timer until the next purge.
+  struct KeyRef {
+    const Node* target;
+    std::string_view key;
+  };
+  struct Key {
+    const Node* target;
+    std::string key;
+  };
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(const KeyRef& k) const;
+    std::size_t operator()(const Key& k) const { return (*this)(KeyRef{k.target, k.key}); }
+  };
+  struct KeyEq {
+    using is_transparent = void;
+    static KeyRef ref(const KeyRef& k) { return k; }
+    static KeyRef ref(const Key& k) { return {k.target, k.key}; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      const KeyRef x = ref(a), y = ref(b);
+      return x.target == y.target && x.key == y.key;
+    }
+  };
+  static constexpr std::size_t kNone = SIZE_MAX;
+
+  void call(std::size_t i, float dt);
   bool live(const Timer& t) const;
-  Timer* find(const Node* target, const std::string& key);
-  const Timer* find(const Node* target, const std::string& key) const;
+  std::size_t find(const Node* target, std::string_view key) const;
 
   struct Update {
     Node* target;
     uint32_t epoch;
     bool dead;
   };
-  std::deque<Timer> timers_;
+  std::vector<Timer> timers_;
+  // A deque, so that a call that schedules more timers does not move the function that runs.
+  std::deque<Fn> calls_;
+  std::vector<std::string> keys_;
+  std::unordered_map<Key, std::size_t, KeyHash, KeyEq> index_;
+  std::size_t running_ = kNone;  // the timer whose call runs
+  bool hasPending_ = false;
+  Fn pending_;  // a new function given to the running timer, set once its call returns
   std::vector<Update> updates_;
   uint64_t frame_ = 0;
   bool updating_ = false;

@@ -12,50 +12,52 @@ constexpr int kMaxCatchUpPerFrame = 100000;  // bounds the calls one frame can m
 double clampInterval(float v) { return v > 0 ? static_cast<double>(v) : 0.0; }
 }  // namespace
 
-bool Scheduler::live(const Timer& t) const { return !t.dead && t.target->timerEpoch() == t.epoch; }
-
-Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) {
-  for (Timer& t : timers_)
-    if (t.target == target && live(t) && t.key == key) return &t;
-  return nullptr;
+std::size_t Scheduler::KeyHash::operator()(const KeyRef& k) const {
+  const std::size_t h = std::hash<std::string_view>{}(k.key);
+  return h ^ (std::hash<const void*>{}(k.target) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
-const Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const {
-  for (const Timer& t : timers_)
-    if (t.target == target && live(t) && t.key == key) return &t;
-  return nullptr;
+bool Scheduler::live(const Timer& t) const { return !t.dead && t.target->timerEpoch() == t.epoch; }
+
+std::size_t Scheduler::find(const Node* target, std::string_view key) const {
+  const auto it = index_.find(KeyRef{target, key});
+  if (it == index_.end() || !live(timers_[it->second])) return kNone;
+  return it->second;
 }
 
 void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, int repeat,
                          float delay) {
   if (!target) return;
-  if (Timer* t = find(target, key)) {
-    if (t == running_) {
-      t->pending = std::move(fn);  // the running call must not be destroyed under its feet
-      t->hasPending = true;
+  if (const std::size_t i = find(target, key); i != kNone) {
+    if (i == running_) {
+      pending_ = std::move(fn);  // the running call must not be destroyed under its feet
+      hasPending_ = true;
     } else {
-      t->fn = std::move(fn);
+      calls_[i] = std::move(fn);
     }
-    t->interval = clampInterval(interval);
-    t->repeat = repeat;
+    timers_[i].interval = clampInterval(interval);
+    timers_[i].repeat = repeat;
     return;
   }
   Timer t;
   t.target = target;
   t.epoch = target->timerEpoch();
-  t.key = std::move(key);
-  t.fn = std::move(fn);
   t.interval = clampInterval(interval);
   t.repeat = repeat;
   t.startFrame = frame_;
   // A first delay different from the interval is counted as time already owed.
   if (delay >= 0) t.elapsed = t.interval - clampInterval(delay);
-  timers_.push_back(std::move(t));
+  const std::size_t i = timers_.size();
+  // The pair may still name a stopped timer: it now names this one.
+  index_.insert_or_assign(Key{target, key}, i);
+  timers_.push_back(t);
+  calls_.push_back(std::move(fn));
+  keys_.push_back(std::move(key));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-  if (Timer* t = find(target, key)) {
-    t->dead = true;
+  if (const std::size_t i = find(target, key); i != kNone) {
+    timers_[i].dead = true;
     ++deadCount_;
   }
 }
@@ -68,7 +70,7 @@ void Scheduler::unscheduleAll(Node* target) {
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-  return find(target, key) != nullptr;
+  return find(target, key) != kNone;
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
@@ -91,14 +93,14 @@ void Scheduler::runFrameUpdates(float dt) {
   updating_ = false;
 }
 
-void Scheduler::call(Timer& t, float dt) {
-  running_ = &t;
-  t.fn(dt);
-  running_ = nullptr;
-  if (t.hasPending) {
-    t.fn = std::move(t.pending);
-    t.pending = nullptr;
-    t.hasPending = false;
+void Scheduler::call(std::size_t i, float dt) {
+  running_ = i;
+  calls_[i](dt);
+  running_ = kNone;
+  if (hasPending_) {
+    calls_[i] = std::move(pending_);
+    pending_ = nullptr;
+    hasPending_ = false;
   }
 }
 
@@ -108,49 +110,74 @@ void Scheduler::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
-  // Walked with an iterator, which is cheaper than indexing a deque; a call may add timers, which
-  // leaves references in place but not iterators, so the iterator is found again after calls.
-  auto it = timers_.begin();
-  for (std::size_t i = 0; i < count; ++i, ++it) {
-    Timer& t = *it;
-    if (t.dead || t.target->timerEpoch() != t.epoch || t.startFrame == frame || t.target->isPaused())
-      continue;
-    if (t.interval <= 0) {
+  // A call may schedule timers and so move this array: after a call the entry is looked up again.
+  for (std::size_t i = 0; i < count; ++i) {
+    Timer* t = &timers_[i];
+    if (t->dead || t->startFrame == frame) continue;
+    const Node* n = t->target;
+    if (n->timerEpoch() != t->epoch || n->isPaused()) continue;
+    if (t->interval <= 0) {
       // Every frame: the call gets the frame time.
-      call(t, dt);
-      if (live(t) && t.repeat >= 0 && t.repeat-- == 0) {
-        t.dead = true;
+      call(i, dt);
+      t = &timers_[i];
+      if (live(*t) && t->repeat >= 0 && t->repeat-- == 0) {
+        t->dead = true;
         ++deadCount_;
       }
-      it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
       continue;
     }
-    t.elapsed += dt;
-    if (!(t.elapsed >= t.interval - kEps)) continue;
-    for (int n = 0; n < kMaxCatchUpPerFrame && t.elapsed >= t.interval - kEps; ++n) {
-      t.elapsed -= t.interval;
-      call(t, static_cast<float>(t.interval));
-      if (t.dead || t.target->timerEpoch() != t.epoch) break;  // stopped by its call
-      if (t.repeat >= 0 && t.repeat-- == 0) {
-        t.dead = true;
+    t->elapsed += dt;
+    if (!(t->elapsed >= t->interval - kEps)) continue;
+    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= t->interval - kEps; ++k) {
+      t->elapsed -= t->interval;
+      call(i, static_cast<float>(t->interval));
+      t = &timers_[i];
+      if (t->dead || t->target->timerEpoch() != t->epoch) break;  // stopped by its call
+      if (t->repeat >= 0 && t->repeat-- == 0) {
+        t->dead = true;
         ++deadCount_;
         break;
       }
     }
-    it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
   }
   updating_ = false;
 }
 
 void Scheduler::purge() {
   if (updating_ || deadCount_ == 0) return;
-  std::erase_if(timers_, [this](const Timer& t) { return !live(t); });
+  // Keeps the live timers in order; a timer that moves takes its key's entry along, a stopped
+  // one takes its entry away unless the key has been given to a newer timer.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    const bool alive = live(timers_[i]);
+    if (alive && keep == i) {
+      ++keep;
+      continue;
+    }
+    const auto it = index_.find(KeyRef{timers_[i].target, keys_[i]});
+    const bool named = it != index_.end() && it->second == i;
+    if (!alive) {
+      if (named) index_.erase(it);
+      continue;
+    }
+    timers_[keep] = timers_[i];
+    calls_[keep] = std::move(calls_[i]);
+    keys_[keep] = std::move(keys_[i]);
+    if (named) it->second = keep;
+    ++keep;
+  }
+  timers_.resize(keep);
+  calls_.resize(keep);
+  keys_.resize(keep);
   std::erase_if(updates_, [](const Update& u) { return u.dead || u.target->timerEpoch() != u.epoch; });
   deadCount_ = 0;
 }
 
 void Scheduler::clear() {
   timers_.clear();
+  calls_.clear();
+  keys_.clear();
+  index_.clear();
   updates_.clear();
   deadCount_ = 0;
 }
