@@ -5,8 +5,8 @@
 // fires on the next frame. A timer may unschedule itself or any other timer inside its call.
 // Timers of paused nodes stand still.
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +34,9 @@ class Scheduler {
   void unscheduleAll(Node* target);
   bool isScheduled(const Node* target, const std::string& key) const;
 
+  // A node was paused or resumed: every timer looks at its node again in the next pass.
+  void noteNodeStateChanged() { ++version_; }
+
   // Nodes whose update(dt) runs every frame (after the actions), in the order they asked.
   void scheduleUpdate(Node* target);
   void unscheduleUpdate(Node* target);
@@ -50,16 +53,19 @@ class Scheduler {
   std::size_t size() const;
 
  private:
-  // What a frame reads of each timer, in the order they were scheduled. The call, the key and
-  // anything else a frame does not need sit in the arrays beside it, at the same index.
+  // What a frame reads of each timer (32 bytes), in the order they were scheduled. The node, the
+  // call, the key and the rest sit in the arrays beside it, at the same index.
   struct Timer {
-    Node* target = nullptr;
-    double interval = 0;
     double elapsed = 0;
-    uint64_t startFrame = 0;
+    float interval = 0;  // seconds, >= 0
     uint32_t epoch = 0;  // the target's timer epoch when scheduled
     int repeat = -1;     // remaining repeats after the next call; -1 forever
+    // What the target said (stopped or paused) when last looked at, in version `seen` of the
+    // scheduler's nodes: a pass looks at the target only when some node has changed since.
+    uint32_t seen = 0;
+    bool held = false;
     bool dead = false;
+    bool fresh = true;  // not yet past the frame it was scheduled in
   };
   // (target, key) to the index of its timer. A live timer is always found under its pair; a pair
   // may still point at a stopped timer until the next purge.
@@ -89,7 +95,9 @@ class Scheduler {
   static constexpr std::size_t kNone = SIZE_MAX;
 
   void call(std::size_t i, float dt);
-  bool live(const Timer& t) const;
+  bool held(std::size_t i);
+  bool stoppedByCall(std::size_t i) const;
+  bool live(std::size_t i) const;
   std::size_t find(const Node* target, std::string_view key) const;
 
   struct Update {
@@ -98,10 +106,28 @@ class Scheduler {
     bool dead;
   };
   std::vector<Timer> timers_;
-  // A deque, so that a call that schedules more timers does not move the function that runs.
-  std::deque<Fn> calls_;
+  std::vector<Node*> targets_;
+  std::vector<uint64_t> startFrames_;
+  // The timers' functions in blocks that never move, so that a call that schedules more timers
+  // does not move the function that runs; large blocks, so that a pass reads them in a stream.
+  class Calls {
+   public:
+    Fn& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    std::size_t size() const { return size_; }
+    void push_back(Fn fn);
+    void resize(std::size_t n);  // n <= size()
+    void clear();
+
+   private:
+    static constexpr std::size_t kBlock = 1024;
+    std::vector<std::unique_ptr<Fn[]>> blocks_;
+    std::size_t size_ = 0;
+  };
+  Calls calls_;
   std::vector<std::string> keys_;
   std::unordered_map<Key, std::size_t, KeyHash, KeyEq> index_;
+  // Moves on whenever a node's timers are all stopped or a node is paused or resumed.
+  uint32_t version_ = 1;
   std::size_t running_ = kNone;  // the timer whose call runs
   bool hasPending_ = false;
   Fn pending_;  // a new function given to the running timer, set once its call returns

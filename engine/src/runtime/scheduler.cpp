@@ -9,7 +9,7 @@ namespace hop {
 namespace {
 constexpr double kEps = 1e-6;               // frame-time sums fall a hair short of round intervals
 constexpr int kMaxCatchUpPerFrame = 100000;  // bounds the calls one frame can make
-double clampInterval(float v) { return v > 0 ? static_cast<double>(v) : 0.0; }
+float clampInterval(float v) { return v > 0 ? v : 0.0f; }
 }  // namespace
 
 std::size_t Scheduler::KeyHash::operator()(const KeyRef& k) const {
@@ -17,11 +17,43 @@ std::size_t Scheduler::KeyHash::operator()(const KeyRef& k) const {
   return h ^ (std::hash<const void*>{}(k.target) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
-bool Scheduler::live(const Timer& t) const { return !t.dead && t.target->timerEpoch() == t.epoch; }
+void Scheduler::Calls::push_back(Fn fn) {
+  if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<Fn[]>(kBlock));
+  (*this)[size_++] = std::move(fn);
+}
+
+void Scheduler::Calls::resize(std::size_t n) {
+  for (std::size_t i = n; i < size_; ++i) (*this)[i] = nullptr;
+  size_ = n;
+  blocks_.resize((n + kBlock - 1) / kBlock);
+}
+
+void Scheduler::Calls::clear() { resize(0); }
+
+bool Scheduler::live(std::size_t i) const {
+  return !timers_[i].dead && targets_[i]->timerEpoch() == timers_[i].epoch;
+}
+
+// Stopped or paused. The node is looked at again only when some node has changed since.
+inline bool Scheduler::held(std::size_t i) {
+  Timer& t = timers_[i];
+  if (t.seen != version_) {
+    t.seen = version_;
+    const Node* n = targets_[i];
+    t.held = n->timerEpoch() != t.epoch || n->isPaused();
+  }
+  return t.held;
+}
+
+// After a call: the timer was unscheduled, or all of its node's were (which moves the version on).
+inline bool Scheduler::stoppedByCall(std::size_t i) const {
+  const Timer& t = timers_[i];
+  return t.dead || (t.seen != version_ && targets_[i]->timerEpoch() != t.epoch);
+}
 
 std::size_t Scheduler::find(const Node* target, std::string_view key) const {
   const auto it = index_.find(KeyRef{target, key});
-  if (it == index_.end() || !live(timers_[it->second])) return kNone;
+  if (it == index_.end() || !live(it->second)) return kNone;
   return it->second;
 }
 
@@ -40,17 +72,18 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
     return;
   }
   Timer t;
-  t.target = target;
   t.epoch = target->timerEpoch();
+  t.seen = version_ - 1;  // looked at in the first pass
   t.interval = clampInterval(interval);
   t.repeat = repeat;
-  t.startFrame = frame_;
   // A first delay different from the interval is counted as time already owed.
-  if (delay >= 0) t.elapsed = t.interval - clampInterval(delay);
+  if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
   const std::size_t i = timers_.size();
   // The pair may still name a stopped timer: it now names this one.
   index_.insert_or_assign(Key{target, key}, i);
   timers_.push_back(t);
+  targets_.push_back(target);
+  startFrames_.push_back(frame_);
   calls_.push_back(std::move(fn));
   keys_.push_back(std::move(key));
 }
@@ -65,6 +98,7 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 void Scheduler::unscheduleAll(Node* target) {
   if (target) {
     target->bumpTimerEpoch();
+    ++version_;
     ++deadCount_;
   }
 }
@@ -93,7 +127,7 @@ void Scheduler::runFrameUpdates(float dt) {
   updating_ = false;
 }
 
-void Scheduler::call(std::size_t i, float dt) {
+inline void Scheduler::call(std::size_t i, float dt) {
   running_ = i;
   calls_[i](dt);
   running_ = kNone;
@@ -113,26 +147,30 @@ void Scheduler::update(float dt, uint64_t frame) {
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
   for (std::size_t i = 0; i < count; ++i) {
     Timer* t = &timers_[i];
-    if (t->dead || t->startFrame == frame) continue;
-    const Node* n = t->target;
-    if (n->timerEpoch() != t->epoch || n->isPaused()) continue;
+    if (t->dead) continue;
+    if (t->fresh) {
+      if (startFrames_[i] == frame) continue;
+      t->fresh = false;
+    }
+    if (held(i)) continue;
     if (t->interval <= 0) {
       // Every frame: the call gets the frame time.
       call(i, dt);
       t = &timers_[i];
-      if (live(*t) && t->repeat >= 0 && t->repeat-- == 0) {
+      if (!stoppedByCall(i) && t->repeat >= 0 && t->repeat-- == 0) {
         t->dead = true;
         ++deadCount_;
       }
       continue;
     }
+    const double interval = t->interval;
     t->elapsed += dt;
-    if (!(t->elapsed >= t->interval - kEps)) continue;
-    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= t->interval - kEps; ++k) {
-      t->elapsed -= t->interval;
-      call(i, static_cast<float>(t->interval));
+    if (!(t->elapsed >= interval - kEps)) continue;
+    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+      t->elapsed -= static_cast<double>(t->interval);
+      call(i, t->interval);
       t = &timers_[i];
-      if (t->dead || t->target->timerEpoch() != t->epoch) break;  // stopped by its call
+      if (stoppedByCall(i)) break;
       if (t->repeat >= 0 && t->repeat-- == 0) {
         t->dead = true;
         ++deadCount_;
@@ -149,24 +187,28 @@ void Scheduler::purge() {
   // one takes its entry away unless the key has been given to a newer timer.
   std::size_t keep = 0;
   for (std::size_t i = 0; i < timers_.size(); ++i) {
-    const bool alive = live(timers_[i]);
+    const bool alive = live(i);
     if (alive && keep == i) {
       ++keep;
       continue;
     }
-    const auto it = index_.find(KeyRef{timers_[i].target, keys_[i]});
+    const auto it = index_.find(KeyRef{targets_[i], keys_[i]});
     const bool named = it != index_.end() && it->second == i;
     if (!alive) {
       if (named) index_.erase(it);
       continue;
     }
     timers_[keep] = timers_[i];
+    targets_[keep] = targets_[i];
+    startFrames_[keep] = startFrames_[i];
     calls_[keep] = std::move(calls_[i]);
     keys_[keep] = std::move(keys_[i]);
     if (named) it->second = keep;
     ++keep;
   }
   timers_.resize(keep);
+  targets_.resize(keep);
+  startFrames_.resize(keep);
   calls_.resize(keep);
   keys_.resize(keep);
   std::erase_if(updates_, [](const Update& u) { return u.dead || u.target->timerEpoch() != u.epoch; });
@@ -175,6 +217,8 @@ void Scheduler::purge() {
 
 void Scheduler::clear() {
   timers_.clear();
+  targets_.clear();
+  startFrames_.clear();
   calls_.clear();
   keys_.clear();
   index_.clear();
@@ -183,8 +227,9 @@ void Scheduler::clear() {
 }
 
 std::size_t Scheduler::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [this](const Timer& t) { return live(t); }));
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < timers_.size(); ++i) n += live(i) ? 1 : 0;
+  return n;
 }
 
 }  // namespace hop
