@@ -120,6 +120,7 @@ void ActionManager::update(float dt, uint64_t frame) {
   // Slots added while this runs are stepped too (with dt 0: they start now). Anything called from
   // here may add slots, so a slot is not touched through an old reference after such a call.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (i + 16 < slots_.size()) __builtin_prefetch(slots_[i + 16].target, 1);
     Slot& s = slots_[i];
     if (s.state & detail::kSlotEnded) continue;
     Node* t = s.target;
