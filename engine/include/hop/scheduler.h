@@ -35,7 +35,7 @@ class Scheduler {
   bool isScheduled(const Node* target, const std::string& key) const;
 
   // A node was paused or resumed: every timer looks at its node again in the next pass.
-  void noteNodeStateChanged() { ++version_; }
+  void noteNodeStateChanged() { version_ += kVersionStep; }
 
   // Nodes whose update(dt) runs every frame (after the actions), in the order they asked.
   void scheduleUpdate(Node* target);
@@ -53,19 +53,26 @@ class Scheduler {
   std::size_t size() const;
 
  private:
-  // What a frame reads of each timer (32 bytes), in the order they were scheduled. The node, the
+  // What a frame reads of each timer (16 bytes), in the order they were scheduled. The node, the
   // call, the key and the rest sit in the arrays beside it, at the same index.
   struct Timer {
     double elapsed = 0;
     float interval = 0;  // seconds, >= 0
+    // kDead, kFresh, kHeld, kCounted, and above them the version of the scheduler's nodes in which
+    // the target was last looked at: kHeld (stopped or paused) holds until some node changes.
+    uint32_t mark = 0;
+  };
+  static constexpr uint32_t kDead = 1;     // unscheduled, or ran its count
+  static constexpr uint32_t kFresh = 2;    // not yet past the frame it was scheduled in
+  static constexpr uint32_t kHeld = 4;     // its node was stopped or paused when last looked at
+  static constexpr uint32_t kCounted = 8;  // runs a number of times (the count is beside it)
+  static constexpr uint32_t kFlags = 15;
+  static constexpr uint32_t kVersionStep = 16;
+  struct TimerInfo {
+    Node* target = nullptr;
+    uint64_t startFrame = 0;
     uint32_t epoch = 0;  // the target's timer epoch when scheduled
     int repeat = -1;     // remaining repeats after the next call; -1 forever
-    // What the target said (stopped or paused) when last looked at, in version `seen` of the
-    // scheduler's nodes: a pass looks at the target only when some node has changed since.
-    uint32_t seen = 0;
-    bool held = false;
-    bool dead = false;
-    bool fresh = true;  // not yet past the frame it was scheduled in
   };
   // (target, key) to the index of its timer. A live timer is always found under its pair; a pair
   // may still point at a stopped timer until the next purge.
@@ -98,6 +105,7 @@ class Scheduler {
   bool held(std::size_t i);
   bool stoppedByCall(std::size_t i) const;
   bool live(std::size_t i) const;
+  bool countDown(std::size_t i);
   std::size_t find(const Node* target, std::string_view key) const;
 
   struct Update {
@@ -106,8 +114,7 @@ class Scheduler {
     bool dead;
   };
   std::vector<Timer> timers_;
-  std::vector<Node*> targets_;
-  std::vector<uint64_t> startFrames_;
+  std::vector<TimerInfo> info_;
   // The timers' functions in blocks that never move, so that a call that schedules more timers
   // does not move the function that runs; large blocks, so that a pass reads them in a stream.
   class Calls {
@@ -126,8 +133,9 @@ class Scheduler {
   Calls calls_;
   std::vector<std::string> keys_;
   std::unordered_map<Key, std::size_t, KeyHash, KeyEq> index_;
-  // Moves on whenever a node's timers are all stopped or a node is paused or resumed.
-  uint32_t version_ = 1;
+  // Moves on (in steps above the flags) whenever a node's timers are all stopped or a node is
+  // paused or resumed.
+  uint32_t version_ = kVersionStep;
   std::size_t running_ = kNone;  // the timer whose call runs
   bool hasPending_ = false;
   Fn pending_;  // a new function given to the running timer, set once its call returns

@@ -31,24 +31,33 @@ void Scheduler::Calls::resize(std::size_t n) {
 void Scheduler::Calls::clear() { resize(0); }
 
 bool Scheduler::live(std::size_t i) const {
-  return !timers_[i].dead && targets_[i]->timerEpoch() == timers_[i].epoch;
+  return !(timers_[i].mark & kDead) && info_[i].target->timerEpoch() == info_[i].epoch;
 }
 
 // Stopped or paused. The node is looked at again only when some node has changed since.
 inline bool Scheduler::held(std::size_t i) {
   Timer& t = timers_[i];
-  if (t.seen != version_) {
-    t.seen = version_;
-    const Node* n = targets_[i];
-    t.held = n->timerEpoch() != t.epoch || n->isPaused();
+  if ((t.mark & ~kFlags) != version_) {
+    const TimerInfo& info = info_[i];
+    const bool held = info.target->timerEpoch() != info.epoch || info.target->isPaused();
+    t.mark = version_ | (t.mark & (kFlags & ~kHeld)) | (held ? kHeld : 0);
   }
-  return t.held;
+  return (t.mark & kHeld) != 0;
 }
 
 // After a call: the timer was unscheduled, or all of its node's were (which moves the version on).
 inline bool Scheduler::stoppedByCall(std::size_t i) const {
   const Timer& t = timers_[i];
-  return t.dead || (t.seen != version_ && targets_[i]->timerEpoch() != t.epoch);
+  return (t.mark & kDead) ||
+         ((t.mark & ~kFlags) != version_ && info_[i].target->timerEpoch() != info_[i].epoch);
+}
+
+// After a call that counts: true when that was the last one (the timer is then dead).
+inline bool Scheduler::countDown(std::size_t i) {
+  if (!(timers_[i].mark & kCounted) || info_[i].repeat-- != 0) return false;
+  timers_[i].mark |= kDead;
+  ++deadCount_;
+  return true;
 }
 
 std::size_t Scheduler::find(const Node* target, std::string_view key) const {
@@ -68,29 +77,27 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
       calls_[i] = std::move(fn);
     }
     timers_[i].interval = clampInterval(interval);
-    timers_[i].repeat = repeat;
+    info_[i].repeat = repeat;
+    timers_[i].mark = (timers_[i].mark & ~kCounted) | (repeat >= 0 ? kCounted : 0);
     return;
   }
   Timer t;
-  t.epoch = target->timerEpoch();
-  t.seen = version_ - 1;  // looked at in the first pass
+  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0);  // looked at first
   t.interval = clampInterval(interval);
-  t.repeat = repeat;
   // A first delay different from the interval is counted as time already owed.
   if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
   const std::size_t i = timers_.size();
   // The pair may still name a stopped timer: it now names this one.
   index_.insert_or_assign(Key{target, key}, i);
   timers_.push_back(t);
-  targets_.push_back(target);
-  startFrames_.push_back(frame_);
+  info_.push_back({target, frame_, target->timerEpoch(), repeat});
   calls_.push_back(std::move(fn));
   keys_.push_back(std::move(key));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
   if (const std::size_t i = find(target, key); i != kNone) {
-    timers_[i].dead = true;
+    timers_[i].mark |= kDead;
     ++deadCount_;
   }
 }
@@ -98,7 +105,7 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 void Scheduler::unscheduleAll(Node* target) {
   if (target) {
     target->bumpTimerEpoch();
-    ++version_;
+    version_ += kVersionStep;
     ++deadCount_;
   }
 }
@@ -147,35 +154,27 @@ void Scheduler::update(float dt, uint64_t frame) {
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
   for (std::size_t i = 0; i < count; ++i) {
     Timer* t = &timers_[i];
-    if (t->dead) continue;
-    if (t->fresh) {
-      if (startFrames_[i] == frame) continue;
-      t->fresh = false;
+    if ((t->mark & ~kCounted) != version_) {  // dead, fresh, held, or its node may have changed
+      if (t->mark & kDead) continue;
+      if (t->mark & kFresh) {
+        if (info_[i].startFrame == frame) continue;
+        t->mark &= ~kFresh;
+      }
+      if (held(i)) continue;
     }
-    if (held(i)) continue;
     if (t->interval <= 0) {
       // Every frame: the call gets the frame time.
       call(i, dt);
-      t = &timers_[i];
-      if (!stoppedByCall(i) && t->repeat >= 0 && t->repeat-- == 0) {
-        t->dead = true;
-        ++deadCount_;
-      }
+      if (!stoppedByCall(i)) countDown(i);
       continue;
     }
-    const double interval = t->interval;
     t->elapsed += dt;
-    if (!(t->elapsed >= interval - kEps)) continue;
+    if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
     for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
       t->elapsed -= static_cast<double>(t->interval);
       call(i, t->interval);
       t = &timers_[i];
-      if (stoppedByCall(i)) break;
-      if (t->repeat >= 0 && t->repeat-- == 0) {
-        t->dead = true;
-        ++deadCount_;
-        break;
-      }
+      if (stoppedByCall(i) || countDown(i)) break;
     }
   }
   updating_ = false;
@@ -192,23 +191,21 @@ void Scheduler::purge() {
       ++keep;
       continue;
     }
-    const auto it = index_.find(KeyRef{targets_[i], keys_[i]});
+    const auto it = index_.find(KeyRef{info_[i].target, keys_[i]});
     const bool named = it != index_.end() && it->second == i;
     if (!alive) {
       if (named) index_.erase(it);
       continue;
     }
     timers_[keep] = timers_[i];
-    targets_[keep] = targets_[i];
-    startFrames_[keep] = startFrames_[i];
+    info_[keep] = info_[i];
     calls_[keep] = std::move(calls_[i]);
     keys_[keep] = std::move(keys_[i]);
     if (named) it->second = keep;
     ++keep;
   }
   timers_.resize(keep);
-  targets_.resize(keep);
-  startFrames_.resize(keep);
+  info_.resize(keep);
   calls_.resize(keep);
   keys_.resize(keep);
   std::erase_if(updates_, [](const Update& u) { return u.dead || u.target->timerEpoch() != u.epoch; });
@@ -217,8 +214,7 @@ void Scheduler::purge() {
 
 void Scheduler::clear() {
   timers_.clear();
-  targets_.clear();
-  startFrames_.clear();
+  info_.clear();
   calls_.clear();
   keys_.clear();
   index_.clear();
