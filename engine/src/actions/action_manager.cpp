@@ -122,16 +122,16 @@ void ActionManager::update(float dt, uint64_t frame) {
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     if (i + 16 < slots_.size()) __builtin_prefetch(slots_[i + 16].target, 1);
     Slot& s = slots_[i];
-    if (s.state & detail::kSlotEnded) continue;
-    Node* t = s.target;
-    if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
     double d = step;
-    if (s.state & detail::kSlotFresh) {
-      if (info_[i].startFrame == frame)
+    if (s.state) {
+      if (s.state & detail::kSlotEnded) continue;
+      if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
         d = 0.0;
       else
         s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
     }
+    Node* t = s.target;
+    if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
     s.elapsed += d;
     if (const detail::Op* op = s.fastOp) {
       const double local = ((s.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
