@@ -14,6 +14,7 @@ namespace hop {
 class Node;
 namespace detail {
 struct Slot;
+struct Clock;
 struct SlotInfo;
 }
 
@@ -46,6 +47,7 @@ class ActionManager {
 
  private:
   std::vector<detail::Slot> slots_;     // what a frame reads, in the order the actions started
+  std::vector<detail::Clock> clocks_;   // what it writes, at the same index
   std::vector<detail::SlotInfo> info_;  // the rest, at the same index
   uint64_t frame_ = 0;
   bool updating_ = false;

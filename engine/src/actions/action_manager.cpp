@@ -15,7 +15,7 @@ using detail::Slot;
 using detail::SlotInfo;
 
 static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
-static_assert(sizeof(Slot) == 80, "a frame reads 80 bytes of each running action");
+static_assert(sizeof(Slot) == 64, "a slot is one cache line");
 
 ActionManager::ActionManager() = default;
 
@@ -71,7 +71,7 @@ double ActionManager::settleTime(const Node* root) const {
     if ((s.state & detail::kSlotEnded) || t->actionEpoch() != s.epoch || t->isPaused() ||
         !isUnder(t, root))
       continue;
-    longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - s.elapsed);
+    longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - clocks_[i].elapsed);
   }
   return longest;
 }
@@ -83,6 +83,7 @@ void ActionManager::run(Node* target, const act::Action& action) {
   s.target = target;
   s.epoch = r->epoch;
   s.state = detail::kSlotFresh;
+  clocks_.emplace_back();
   SlotInfo& info = info_.emplace_back();
   info.run = r;
   info.prog = r->prog;
@@ -132,24 +133,26 @@ void ActionManager::update(float dt, uint64_t frame) {
     }
     Node* t = s.target;
     if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
-    s.elapsed += d;
+    detail::Clock& clock = clocks_[i];
+    clock.elapsed += d;
     if (const detail::Op* op = s.fastOp) {
-      const double local = ((s.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
       const double dur = op->duration;
       if (local < dur - detail::kReachedEps) {
         // Inside the step under way, short of its end: what the general path does for it.
         const float p = local <= 0 ? 0.0f : static_cast<float>(local / dur);
-        detail::applyInterval(*t, *info_[i].prog, *op, s, op->ease.linear() ? p : op->ease(p), false);
+        detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+        detail::applyInterval(*t, *info_[i].prog, *op, held, op->ease.linear() ? p : op->ease(p), false);
         continue;
       }
     }
     RunningAction* r = info_[i].run;
-    r->takeBack(s);
+    r->takeBack(s, clock);
     s.fastOp = nullptr;
-    const bool over = r->stepAll(s.elapsed);
+    const bool over = r->stepAll(clock.elapsed);
     Slot& live = slots_[i];
     if (!over) {
-      r->handOut(live);
+      r->handOut(live, clocks_[i]);
       continue;
     }
     // Finished, or stopped from inside (then the count was settled by whoever stopped it).
@@ -178,11 +181,13 @@ void ActionManager::purge() {
     }
     if (keep != i) {
       slots_[keep] = s;
+      clocks_[keep] = clocks_[i];
       info_[keep] = info_[i];
     }
     ++keep;
   }
   slots_.resize(keep);
+  clocks_.resize(keep);
   info_.resize(keep);
   needsPurge_ = false;
 }
@@ -190,6 +195,7 @@ void ActionManager::purge() {
 void ActionManager::clear() {
   for (SlotInfo& info : info_) RunningAction::destroy(info.run);
   slots_.clear();
+  clocks_.clear();
   info_.clear();
   needsPurge_ = false;
 }

@@ -218,7 +218,7 @@ void RunningAction::destroy(RunningAction* r) {
   ::operator delete(r);
 }
 
-void RunningAction::handOut(Slot& slot) {
+void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.fastOp = nullptr;
   fastIndex = kNoStep;
   OpState* st = states();
@@ -248,16 +248,16 @@ void RunningAction::handOut(Slot& slot) {
   for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
   slot.a = leaf.a;
   slot.b = leaf.b;
-  slot.c = leaf.c;
+  clock.c = leaf.c;
   slot.flags = leaf.flags;
 }
 
-void RunningAction::takeBack(const Slot& slot) {
+void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
   if (fastIndex != kNoStep) {
     StepState& leaf = states()[fastIndex];
     leaf.a = slot.a;
     leaf.b = slot.b;
-    leaf.c = slot.c;
+    leaf.c = clock.c;
     leaf.flags = slot.flags;
   }
   fastIndex = kNoStep;
