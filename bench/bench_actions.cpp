@@ -85,6 +85,7 @@ void BM_PlainLoopFrame(benchmark::State& state) {
         startPhase(p);
       }
       const float t = static_cast<float>(p.elapsed / kSeg);
+      // Opacity is rounded the way the engine rounds it (adding a half), not with a library call.
       switch (p.phase) {
         case 0: p.x = p.startX + 40 * t; break;
         case 1: p.sx = p.sy = p.startScale + (1.5f - p.startScale) * t; break;
