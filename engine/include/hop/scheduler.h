@@ -34,7 +34,8 @@ class Scheduler {
   void unscheduleAll(Node* target);
   bool isScheduled(const Node* target, const std::string& key) const;
 
-  // A node was paused or resumed: every timer looks at its node again in the next pass.
+  // A node was paused or resumed: each timer looks at its node again the next time its turn
+  // comes (later in this pass too). unscheduleAll does the same for the node it stops.
   void noteNodeStateChanged() { version_ += kVersionStep; }
 
   // Nodes whose update(dt) runs every frame (after the actions), in the order they asked.
