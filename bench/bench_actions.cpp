@@ -85,13 +85,14 @@ void BM_PlainLoopFrame(benchmark::State& state) {
         startPhase(p);
       }
       const float t = static_cast<float>(p.elapsed / kSeg);
+      // Opacity is rounded the way the engine rounds it (adding a half), not with a library call.
       switch (p.phase) {
         case 0: p.x = p.startX + 40 * t; break;
         case 1: p.sx = p.sy = p.startScale + (1.5f - p.startScale) * t; break;
-        case 2: p.opacity = static_cast<uint8_t>(std::lround(p.startOpacity + (80 - p.startOpacity) * t)); break;
+        case 2: p.opacity = static_cast<uint8_t>(p.startOpacity + (80 - p.startOpacity) * t + 0.5f); break;
         case 3: p.x = p.startX - 40 * t; break;
         case 4: p.sx = p.sy = p.startScale + (1.0f - p.startScale) * t; break;
-        case 5: p.opacity = static_cast<uint8_t>(std::lround(p.startOpacity + (255 - p.startOpacity) * t)); break;
+        case 5: p.opacity = static_cast<uint8_t>(p.startOpacity + (255 - p.startOpacity) * t + 0.5f); break;
       }
     }
     benchmark::ClobberMemory();

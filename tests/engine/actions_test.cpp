@@ -273,4 +273,49 @@ TEST_F(Actions, SettleTimeCountsWhatStillMovesBeforeAnyEndlessRepetition) {
   EXPECT_EQ(engine.actions().settleTime(scene), 0) << "paused";
 }
 
+// An action's call stops and starts actions of other nodes in the middle of a frame; the list is
+// compacted at the end of it. Every action left must still drive its own node with its own tag.
+TEST_F(Actions, StopsAndStartsInsideAPassLeaveEveryOtherActionOnItsOwnNode) {
+  Node* n[6];
+  Node* late = nullptr;
+  node->run(act::seq(act::delay(0.25f), act::call([&] {
+    n[1]->stopAllActions();
+    n[2]->stopActionByTag(5);  // the fade, the first with that tag
+    n[4]->run(act::rotateBy(1, 90));
+    late = Node::create();
+    layer->addChild(late);
+    late->run(act::moveBy(0.5f, {0, 50}));
+  })));
+  for (int i = 0; i < 6; ++i) {
+    n[i] = Node::create();
+    layer->addChild(n[i]);
+    n[i]->run(act::moveBy(1, {100.0f * static_cast<float>(i + 1), 0}));
+  }
+  n[2]->run(act::fadeTo(1, 0).tag(5));
+  n[2]->run(act::scaleTo(1, 2).tag(5));
+
+  step(0.5f);
+  EXPECT_EQ(n[1]->positionX(), 0) << "stopped before its turn in the frame";
+  EXPECT_EQ(n[2]->opacity(), 255);
+  EXPECT_NEAR(n[2]->scale(), 1.5f, 1e-4);
+  EXPECT_EQ(n[4]->rotation(), 0) << "started inside the frame: no time yet";
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->positionY(), 0);
+  EXPECT_EQ(node->numberOfRunningActions(), 0);
+
+  step(0.25f);
+  const float x[6] = {75, 0, 225, 300, 375, 450};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(n[i]->positionX(), x[i], 1e-3) << "node " << i;
+  EXPECT_NEAR(n[2]->scale(), 1.75f, 1e-4);
+  EXPECT_NEAR(n[4]->rotation(), 22.5f, 1e-3);
+  EXPECT_NEAR(late->positionY(), 25, 1e-3);
+
+  n[2]->stopActionByTag(5);  // now the scale
+  step(0.25f);
+  EXPECT_NEAR(n[2]->scale(), 1.75f, 1e-4);
+  EXPECT_NEAR(n[2]->positionX(), 300, 1e-3);
+  EXPECT_EQ(n[2]->numberOfRunningActions(), 0);
+  EXPECT_NEAR(n[4]->rotation(), 45, 1e-3);
+}
+
 }  // namespace

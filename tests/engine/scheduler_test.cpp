@@ -1,4 +1,7 @@
-// Timers: order, catch-up after long frames, once-after-0, unscheduling inside a call, pausing.
+// Timers: order, catch-up after long frames, once-after-0, unscheduling inside a call, pausing,
+// and the (node, key) lookup against a plain list after many schedules, stops and purges.
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,96 @@ TEST_F(Timers, FrameUpdatesRunAfterTheActions) {
   p->disableFrameUpdate();
   step(0.5f);
   EXPECT_EQ(seen.size(), 1u);
+}
+
+// A node paused, resumed or stopped by an earlier timer's call is seen as such by its own timers
+// later in the same frame.
+TEST_F(Timers, ANodeChangedByAnEarlierCallIsSeenLaterInTheSameFrame) {
+  Node* a = add();
+  Node* b = add();
+  Node* c = add();
+  int frame = 0;
+  a->schedule([&] {
+    log.push_back("a");
+    if (frame == 1) {
+      b->setPaused(true);
+      c->unscheduleAllCallbacks();
+    }
+    if (frame == 2) b->setPaused(false);
+  }, 0, "a");
+  b->schedule([&] { log.push_back("b"); }, 0, "b");
+  c->schedule([&] { log.push_back("c"); }, 0, "c");
+  frame = 1;
+  engine.stepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+  log.clear();
+  frame = 2;
+  engine.stepFrames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+  EXPECT_FALSE(c->isScheduled("c"));
+  EXPECT_TRUE(b->isScheduled("b"));
+}
+
+// Schedules, reschedules, stops and frames in a seeded random order, checked after every frame
+// against a plain list of (node, key, function) in the order scheduled.
+TEST_F(Timers, KeyedLookupMatchesAPlainListThroughManySchedulesAndStops) {
+  constexpr int kNodes = 6, kKeys = 5;
+  std::vector<Node*> nodes;
+  for (int i = 0; i < kNodes; ++i) nodes.push_back(add());
+  struct Entry {
+    int node, key, label;
+    bool live;
+  };
+  std::vector<Entry> model;
+  std::vector<int> fired;
+  std::mt19937 rng(19);
+  int nextLabel = 0;
+  auto liveEntry = [&](int n, int k) -> Entry* {
+    for (Entry& e : model)
+      if (e.live && e.node == n && e.key == k) return &e;
+    return nullptr;
+  };
+  for (int op = 0; op < 3000; ++op) {
+    const int n = static_cast<int>(rng() % kNodes);
+    const int k = static_cast<int>(rng() % kKeys);
+    const std::string key = "k" + std::to_string(k);
+    switch (rng() % 10) {
+      case 0: case 1: case 2: case 3: {  // schedule, or give a scheduled key a new function
+        const int label = nextLabel++;
+        nodes[n]->schedule([&fired, label] { fired.push_back(label); }, 0, key);
+        if (Entry* e = liveEntry(n, k))
+          e->label = label;
+        else
+          model.push_back({n, k, label, true});
+        break;
+      }
+      case 4: case 5:
+        nodes[n]->unschedule(key);
+        if (Entry* e = liveEntry(n, k)) e->live = false;
+        break;
+      case 6:
+        nodes[n]->unscheduleAllCallbacks();
+        for (Entry& e : model)
+          if (e.node == n) e.live = false;
+        break;
+      default: {  // a frame: every live timer once, in the order scheduled
+        fired.clear();
+        engine.stepFrames(1);
+        std::vector<int> expected;
+        for (const Entry& e : model)
+          if (e.live) expected.push_back(e.label);
+        ASSERT_EQ(fired, expected) << "after operation " << op;
+        std::erase_if(model, [](const Entry& e) { return !e.live; });
+        break;
+      }
+    }
+    for (int i = 0; i < kNodes; ++i)
+      for (int j = 0; j < kKeys; ++j)
+        ASSERT_EQ(nodes[i]->isScheduled("k" + std::to_string(j)), liveEntry(i, j) != nullptr)
+            << "node " << i << " key " << j << " after operation " << op;
+  }
+  EXPECT_EQ(engine.scheduler().size(), static_cast<std::size_t>(std::count_if(
+                                           model.begin(), model.end(), [](const Entry& e) { return e.live; })));
 }
 
 }  // namespace

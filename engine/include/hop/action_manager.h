@@ -1,8 +1,9 @@
 #pragma once
 // Runs the actions of all nodes, each frame after the timers. Storage is one contiguous list of
-// running actions, in the order they started; each running action's state lives in a single
-// block, shared descriptions are not copied, and a frame step allocates nothing. A frame that falls
-// inside an interval step reads only the list entry and writes only the target.
+// running actions, in the order they started, with what a frame does not need in a list beside
+// it; each running action's state lives in a single block, shared descriptions are not copied, and
+// a frame step allocates nothing. A frame that falls inside an interval step reads only the list
+// entry and writes only the target.
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace hop {
 class Node;
 namespace detail {
 struct Slot;
+struct Clock;
+struct SlotInfo;
 }
 
 class ActionManager {
@@ -43,7 +46,9 @@ class ActionManager {
   std::size_t size() const;
 
  private:
-  std::vector<detail::Slot> slots_;
+  std::vector<detail::Slot> slots_;     // what a frame reads, in the order the actions started
+  std::vector<detail::Clock> clocks_;   // what it writes, at the same index
+  std::vector<detail::SlotInfo> info_;  // the rest, at the same index
   uint64_t frame_ = 0;
   bool updating_ = false;
   bool needsPurge_ = false;

@@ -207,8 +207,8 @@ class Node {
   void inheritPause(bool p);
   void sortChildren() const;
 
-  // What an action frame reads and writes, together at the front (with the vtable pointer, the
-  // first 32 bytes of the object): the action pass then touches one cache line of most nodes.
+  // What the action and timer passes read and write, together at the front (with the vtable
+  // pointer, the first 36 bytes of the object): a frame then touches one cache line of most nodes.
   Vec2 position_;
   float scaleX_ = 1, scaleY_ = 1;
   uint32_t actionEpoch_ = 0;
@@ -216,6 +216,7 @@ class Node {
   mutable bool dirty_ = true;
   uint8_t opacity_ = 255;
   bool visible_ = true;
+  uint32_t timerEpoch_ = 0;
   float rotation_ = 0, rotationX_ = 0, rotationY_ = 0;
   Vec2 anchor_{0.5f, 0.5f};
   Size contentSize_;
@@ -231,7 +232,6 @@ class Node {
   int actionCount_ = 0;
   int listeners_ = 0;
   int holds_ = 0;
-  uint32_t timerEpoch_ = 0;
   std::string name_;
   Node* parent_ = nullptr;
   mutable std::vector<Node*> children_;

@@ -12,9 +12,10 @@ namespace hop {
 using detail::OpKind;
 using detail::RunningAction;
 using detail::Slot;
+using detail::SlotInfo;
 
 static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
-static_assert(sizeof(Slot) == 128, "a slot is two cache lines");
+static_assert(sizeof(Slot) == 64, "a slot is one cache line");
 
 ActionManager::ActionManager() = default;
 
@@ -64,10 +65,13 @@ bool isUnder(const Node* n, const Node* root) {
 
 double ActionManager::settleTime(const Node* root) const {
   double longest = 0;
-  for (const Slot& s : slots_) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
     const Node* t = s.target;
-    if (s.cancelled || t->actionEpoch() != s.epoch || t->isPaused() || !isUnder(t, root)) continue;
-    longest = std::max(longest, leadIn(s.prog->ops.data(), 0) - s.elapsed);
+    if ((s.state & detail::kSlotEnded) || t->actionEpoch() != s.epoch || t->isPaused() ||
+        !isUnder(t, root))
+      continue;
+    longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - clocks_[i].elapsed);
   }
   return longest;
 }
@@ -77,11 +81,14 @@ void ActionManager::run(Node* target, const act::Action& action) {
   RunningAction* r = RunningAction::make(action.program(), target);
   Slot& s = slots_.emplace_back();
   s.target = target;
-  s.run = r;
-  s.prog = r->prog;
   s.epoch = r->epoch;
-  s.tag = action.tagValue();
-  s.startFrame = frame_;
+  s.state = detail::kSlotFresh;
+  clocks_.emplace_back();
+  SlotInfo& info = info_.emplace_back();
+  info.run = r;
+  info.prog = r->prog;
+  info.tag = action.tagValue();
+  info.startFrame = frame_;
   target->noteActionStarted();
 }
 
@@ -94,9 +101,12 @@ void ActionManager::stopAll(Node* target) {
 void ActionManager::stopByTag(Node* target, int tag) {
   if (!target) return;
   const uint32_t epoch = target->actionEpoch();
-  for (Slot& s : slots_) {
-    if (s.target == target && s.epoch == epoch && !s.cancelled && s.tag == tag) {
-      s.cancelled = s.run->cancelled = true;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& s = slots_[i];
+    if (s.target == target && s.epoch == epoch && !(s.state & detail::kSlotEnded) &&
+        info_[i].tag == tag) {
+      s.state |= detail::kSlotEnded;
+      info_[i].run->cancelled = true;
       target->noteActionEnded();
       needsPurge_ = true;
       return;
@@ -107,37 +117,48 @@ void ActionManager::stopByTag(Node* target, int tag) {
 void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
+  const double step = dt;
   // Slots added while this runs are stepped too (with dt 0: they start now). Anything called from
   // here may add slots, so a slot is not touched through an old reference after such a call.
   for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (i + 16 < slots_.size()) __builtin_prefetch(slots_[i + 16].target, 1);
     Slot& s = slots_[i];
-    if (s.cancelled) continue;
+    double d = step;
+    if (s.state) {
+      if (s.state & detail::kSlotEnded) continue;
+      if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
+        d = 0.0;
+      else
+        s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
+    }
     Node* t = s.target;
     if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
-    s.elapsed += s.startFrame == frame ? 0.0 : static_cast<double>(dt);
-    if (s.fastOp) {
-      const double local = ((s.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
-      if (local < s.fastEnd) {
+    detail::Clock& clock = clocks_[i];
+    clock.elapsed += d;
+    if (const detail::Op* op = s.fastOp) {
+      const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      const double dur = op->duration;
+      if (local < dur - detail::kReachedEps) {
         // Inside the step under way, short of its end: what the general path does for it.
-        const detail::Op& op = *s.fastOp;
-        const double d = op.duration;
-        const float p = local <= 0 ? 0.0f : static_cast<float>(local / d);
-        detail::applyInterval(*t, *s.prog, op, s.leaf, op.ease(p), false);
+        const float p = local <= 0 ? 0.0f : static_cast<float>(local / dur);
+        detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+        detail::applyInterval(*t, *info_[i].prog, *op, held, op->ease.linear() ? p : op->ease(p), false);
         continue;
       }
     }
-    RunningAction* r = s.run;
-    r->takeBack(s);
+    RunningAction* r = info_[i].run;
+    r->takeBack(s, clock);
     s.fastOp = nullptr;
-    const bool over = r->stepAll(s.elapsed);
+    const bool over = r->stepAll(clock.elapsed);
     Slot& live = slots_[i];
     if (!over) {
-      r->handOut(live);
+      r->handOut(live, clocks_[i]);
       continue;
     }
     // Finished, or stopped from inside (then the count was settled by whoever stopped it).
-    if (!live.cancelled && t->actionEpoch() == live.epoch) {
-      live.cancelled = r->cancelled = true;
+    if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
+      live.state |= detail::kSlotEnded;
+      r->cancelled = true;
       t->noteActionEnded();
     }
     needsPurge_ = true;
@@ -150,23 +171,32 @@ void ActionManager::beginFrame(uint64_t frame) { frame_ = frame; }
 
 void ActionManager::purge() {
   if (updating_ || !needsPurge_) return;
-  auto keep = slots_.begin();
-  for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-    const bool dead = it->cancelled || it->target->actionEpoch() != it->epoch;
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    const Slot& s = slots_[i];
+    const bool dead = (s.state & detail::kSlotEnded) || s.target->actionEpoch() != s.epoch;
     if (dead) {
-      RunningAction::destroy(it->run);
-    } else {
-      if (keep != it) *keep = *it;
-      ++keep;
+      RunningAction::destroy(info_[i].run);
+      continue;
     }
+    if (keep != i) {
+      slots_[keep] = s;
+      clocks_[keep] = clocks_[i];
+      info_[keep] = info_[i];
+    }
+    ++keep;
   }
-  slots_.erase(keep, slots_.end());
+  slots_.resize(keep);
+  clocks_.resize(keep);
+  info_.resize(keep);
   needsPurge_ = false;
 }
 
 void ActionManager::clear() {
-  for (Slot& s : slots_) RunningAction::destroy(s.run);
+  for (SlotInfo& info : info_) RunningAction::destroy(info.run);
   slots_.clear();
+  clocks_.clear();
+  info_.clear();
   needsPurge_ = false;
 }
 

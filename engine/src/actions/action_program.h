@@ -62,6 +62,7 @@ struct OpState : StepState {
 constexpr uint8_t kStarted = 1, kDone = 2, kDisturbed = 4, kIsSprite = 8;
 
 struct Slot;
+struct Clock;
 // Composites above an interval step the manager steps directly.
 constexpr int kFastDepth = 3;
 
@@ -85,31 +86,52 @@ struct RunningAction {
   // (or was stopped while it ran). Call takeBack first when a slot held a step's state.
   bool stepAll(double elapsed);
   // Puts the state `slot` holds back into its step (before the tree is read or stepped).
-  void takeBack(const Slot& slot);
+  void takeBack(const Slot& slot, const Clock& clock);
   // Gives `slot` the interval step now under way when only plain sequences and loops lead to it
   // (none otherwise). The slot then holds that step's state until takeBack.
-  void handOut(Slot& slot);
+  void handOut(Slot& slot, Clock& clock);
 };
 
-// A running action's entry in the manager's list. A frame that falls inside the interval step
-// under way (the common case) reads this slot and writes the target, nothing else: the slot holds
-// that step's op, its start and end in the action's time and a copy of its state. Two cache lines
-// each, in the order the actions started.
+// A running action's entry in the manager's list, in the order the actions started. A frame that
+// falls inside the interval step under way (the common case) reads this entry and its clock and
+// writes the clock and the target, nothing else: the entry holds that step's op, the start of each
+// level above it in the action's time and a copy of the step's state (a frame animation keeps its
+// state in the run). One cache line, written only when the step changes.
 struct alignas(64) Slot {
   Node* target = nullptr;
-  const ActionProgram* prog = nullptr;
   const Op* fastOp = nullptr;  // nullptr: the next frame takes the general path
-  double elapsed = 0;          // seconds since the start
   // fastOp's local time is ((elapsed - base[0]) - base[1]) - base[2], the start of each level's
   // current child or cycle taken off in turn as the general path does (unused levels are 0).
   double fastBase[kFastDepth] = {};
-  double fastEnd = 0;  // fastOp's local time at which it counts as done
-  uint64_t startFrame = 0;
-  StepState leaf{};  // fastOp's state while the slot holds it
-  RunningAction* run = nullptr;
+  Vec2 a, b;           // fastOp's state while the slot holds it (c is in the clock)
   uint32_t epoch = 0;  // the target's action epoch when started
+  uint8_t flags = 0;   // fastOp's flags
+  uint8_t state = 0;   // kSlotEnded | kSlotFresh
+};
+// What every frame writes, in a list of its own beside the slots.
+struct Clock {
+  double elapsed = 0;  // seconds since the start
+  Vec2 c;              // fastOp's state: where it last put the node
+};
+// A step's state as the interval code sees it, made of a slot and its clock.
+struct HeldStep {
+  Vec2& a;
+  const Vec2& b;
+  Vec2& c;
+  uint8_t& flags;
+};
+constexpr uint8_t kSlotEnded = 1;  // finished or stopped by tag (mirrors run->cancelled)
+constexpr uint8_t kSlotFresh = 2;  // may still be in the frame it started in
+// A step counts as done this much short of its duration (float sums of frame times land a hair
+// short of round durations).
+constexpr double kReachedEps = 1e-6;
+
+// What a frame does not need of a running action, beside its slot at the same index.
+struct SlotInfo {
+  RunningAction* run = nullptr;
+  const ActionProgram* prog = nullptr;
+  uint64_t startFrame = 0;
   int tag = -1;
-  bool cancelled = false;  // finished or stopped by tag (mirrors run->cancelled)
 };
 
 }  // namespace hop::detail

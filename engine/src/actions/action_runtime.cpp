@@ -15,8 +15,7 @@ namespace hop::detail {
 
 namespace {
 
-// Float sums of frame times land a hair short of round durations; count those as reached.
-constexpr double kEps = 1e-6;
+constexpr double kEps = kReachedEps;
 // Bounds the cycles one step may run, whatever the frame length.
 constexpr int kMaxCyclesPerStep = 100000;
 
@@ -219,7 +218,7 @@ void RunningAction::destroy(RunningAction* r) {
   ::operator delete(r);
 }
 
-void RunningAction::handOut(Slot& slot) {
+void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.fastOp = nullptr;
   fastIndex = kNoStep;
   OpState* st = states();
@@ -241,16 +240,26 @@ void RunningAction::handOut(Slot& slot) {
     base[depth++] = s.base;
   }
   const OpState& leaf = st[i];
-  if (isInstant(ops[i].kind) || !(leaf.flags & kStarted) || (leaf.flags & kDone)) return;
+  if (isInstant(ops[i].kind) || ops[i].kind == OpKind::animate || !(leaf.flags & kStarted) ||
+      (leaf.flags & kDone))
+    return;
   fastIndex = i;
   slot.fastOp = &ops[i];
   for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
-  slot.fastEnd = static_cast<double>(ops[i].duration) - kEps;
-  slot.leaf = leaf;
+  slot.a = leaf.a;
+  slot.b = leaf.b;
+  clock.c = leaf.c;
+  slot.flags = leaf.flags;
 }
 
-void RunningAction::takeBack(const Slot& slot) {
-  if (fastIndex != kNoStep) static_cast<StepState&>(states()[fastIndex]) = slot.leaf;
+void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
+  if (fastIndex != kNoStep) {
+    StepState& leaf = states()[fastIndex];
+    leaf.a = slot.a;
+    leaf.b = slot.b;
+    leaf.c = clock.c;
+    leaf.flags = slot.flags;
+  }
   fastIndex = kNoStep;
 }
 

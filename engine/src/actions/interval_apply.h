@@ -13,7 +13,9 @@ namespace hop::detail {
 
 // Moves and jumps: relative to where the node was when the step started, shifted by whatever else
 // moved it since (another action or the game), so that moves running together add up.
-[[gnu::always_inline]] inline void moveStep(Node& n, const Op& op, StepState& s, float e, bool finished,
+// S is a step's state (a, b, c, flags, and count for frame animations) or a slot holding one.
+template <class S>
+[[gnu::always_inline]] inline void moveStep(Node& n, const Op& op, S& s, float e, bool finished,
                                             bool jump) {
   const Vec2 now = n.position();
   if (!(now == s.c)) {
@@ -32,8 +34,25 @@ namespace hop::detail {
   s.c = p;
 }
 
+inline void animateStep(Node& n, const ActionProgram& prog, const Op& op, StepState& s, float e,
+                        bool finished) {
+  if (!(s.flags & kIsSprite)) return;
+  const FrameAnimation& anim = prog.anims[static_cast<std::size_t>(op.n)];
+  const int frames = static_cast<int>(anim.pictures.size());
+  const int total = frames * anim.loops;
+  if (total <= 0) return;
+  // The small bias keeps a frame boundary reached by summed frame times on the later picture.
+  int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total) + 1e-4f);
+  k = std::clamp(k, 0, total - 1) % frames;
+  if (k != s.count) {
+    s.count = k;
+    static_cast<Sprite&>(n).setPicture(anim.pictures[static_cast<std::size_t>(k)]);
+  }
+}
+
+template <class S>
 [[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
-                                                 StepState& s, float e, bool finished) {
+                                                 S& s, float e, bool finished) {
   switch (op.kind) {
     case OpKind::delay:
       return;
@@ -68,21 +87,10 @@ namespace hop::detail {
       n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
       return;
     }
-    case OpKind::animate: {
-      if (!(s.flags & kIsSprite)) return;
-      const FrameAnimation& anim = prog.anims[static_cast<std::size_t>(op.n)];
-      const int frames = static_cast<int>(anim.pictures.size());
-      const int total = frames * anim.loops;
-      if (total <= 0) return;
-      // The small bias keeps a frame boundary reached by summed frame times on the later picture.
-      int k = finished ? total - 1 : static_cast<int>(e * static_cast<float>(total) + 1e-4f);
-      k = std::clamp(k, 0, total - 1) % frames;
-      if (k != s.count) {
-        s.count = k;
-        static_cast<Sprite&>(n).setPicture(anim.pictures[static_cast<std::size_t>(k)]);
-      }
+    case OpKind::animate:
+      // A slot never holds a frame animation (its picture index stays with the run).
+      if constexpr (requires { s.count; }) animateStep(n, prog, op, s, e, finished);
       return;
-    }
     default:
       return;
   }

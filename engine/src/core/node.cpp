@@ -251,6 +251,9 @@ void Node::disableFrameUpdate() {
 void Node::setPaused(bool paused) { inheritPause(paused); }
 
 void Node::inheritPause(bool p) {
+  if (paused_ != p) {
+    if (Engine* e = engine()) e->scheduler().noteNodeStateChanged();
+  }
   paused_ = p;
   for (Node* c : children_) c->inheritPause(p);
 }

@@ -9,53 +9,95 @@ namespace hop {
 namespace {
 constexpr double kEps = 1e-6;               // frame-time sums fall a hair short of round intervals
 constexpr int kMaxCatchUpPerFrame = 100000;  // bounds the calls one frame can make
-double clampInterval(float v) { return v > 0 ? static_cast<double>(v) : 0.0; }
+float clampInterval(float v) { return v > 0 ? v : 0.0f; }
 }  // namespace
 
-bool Scheduler::live(const Timer& t) const { return !t.dead && t.target->timerEpoch() == t.epoch; }
-
-Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) {
-  for (Timer& t : timers_)
-    if (t.target == target && live(t) && t.key == key) return &t;
-  return nullptr;
+std::size_t Scheduler::KeyHash::operator()(const KeyRef& k) const {
+  const std::size_t h = std::hash<std::string_view>{}(k.key);
+  return h ^ (std::hash<const void*>{}(k.target) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
 }
 
-const Scheduler::Timer* Scheduler::find(const Node* target, const std::string& key) const {
-  for (const Timer& t : timers_)
-    if (t.target == target && live(t) && t.key == key) return &t;
-  return nullptr;
+void Scheduler::Calls::push_back(Fn fn) {
+  if (size_ == blocks_.size() * kBlock) blocks_.push_back(std::make_unique<Fn[]>(kBlock));
+  (*this)[size_++] = std::move(fn);
+}
+
+void Scheduler::Calls::resize(std::size_t n) {
+  for (std::size_t i = n; i < size_; ++i) (*this)[i] = nullptr;
+  size_ = n;
+  blocks_.resize((n + kBlock - 1) / kBlock);
+}
+
+void Scheduler::Calls::clear() { resize(0); }
+
+bool Scheduler::live(std::size_t i) const {
+  return !(timers_[i].mark & kDead) && info_[i].target->timerEpoch() == info_[i].epoch;
+}
+
+// Stopped or paused. The node is looked at again only when some node has changed since.
+inline bool Scheduler::held(std::size_t i) {
+  Timer& t = timers_[i];
+  if ((t.mark & ~kFlags) != version_) {
+    const TimerInfo& info = info_[i];
+    const bool held = info.target->timerEpoch() != info.epoch || info.target->isPaused();
+    t.mark = version_ | (t.mark & (kFlags & ~kHeld)) | (held ? kHeld : 0);
+  }
+  return (t.mark & kHeld) != 0;
+}
+
+// After a call: the timer was unscheduled, or all of its node's were (which moves the version on).
+inline bool Scheduler::stoppedByCall(std::size_t i) const {
+  const Timer& t = timers_[i];
+  return (t.mark & kDead) ||
+         ((t.mark & ~kFlags) != version_ && info_[i].target->timerEpoch() != info_[i].epoch);
+}
+
+// After a call that counts: true when that was the last one (the timer is then dead).
+inline bool Scheduler::countDown(std::size_t i) {
+  if (!(timers_[i].mark & kCounted) || info_[i].repeat-- != 0) return false;
+  timers_[i].mark |= kDead;
+  ++deadCount_;
+  return true;
+}
+
+std::size_t Scheduler::find(const Node* target, std::string_view key) const {
+  const auto it = index_.find(KeyRef{target, key});
+  if (it == index_.end() || !live(it->second)) return kNone;
+  return it->second;
 }
 
 void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, int repeat,
                          float delay) {
   if (!target) return;
-  if (Timer* t = find(target, key)) {
-    if (t == running_) {
-      t->pending = std::move(fn);  // the running call must not be destroyed under its feet
-      t->hasPending = true;
+  if (const std::size_t i = find(target, key); i != kNone) {
+    if (i == running_) {
+      pending_ = std::move(fn);  // the running call must not be destroyed under its feet
+      hasPending_ = true;
     } else {
-      t->fn = std::move(fn);
+      calls_[i] = std::move(fn);
     }
-    t->interval = clampInterval(interval);
-    t->repeat = repeat;
+    timers_[i].interval = clampInterval(interval);
+    info_[i].repeat = repeat;
+    timers_[i].mark = (timers_[i].mark & ~kCounted) | (repeat >= 0 ? kCounted : 0);
     return;
   }
   Timer t;
-  t.target = target;
-  t.epoch = target->timerEpoch();
-  t.key = std::move(key);
-  t.fn = std::move(fn);
+  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0);  // looked at first
   t.interval = clampInterval(interval);
-  t.repeat = repeat;
-  t.startFrame = frame_;
   // A first delay different from the interval is counted as time already owed.
-  if (delay >= 0) t.elapsed = t.interval - clampInterval(delay);
-  timers_.push_back(std::move(t));
+  if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
+  const std::size_t i = timers_.size();
+  // The pair may still name a stopped timer: it now names this one.
+  index_.insert_or_assign(Key{target, key}, i);
+  timers_.push_back(t);
+  info_.push_back({target, frame_, target->timerEpoch(), repeat});
+  calls_.push_back(std::move(fn));
+  keys_.push_back(std::move(key));
 }
 
 void Scheduler::unschedule(Node* target, const std::string& key) {
-  if (Timer* t = find(target, key)) {
-    t->dead = true;
+  if (const std::size_t i = find(target, key); i != kNone) {
+    timers_[i].mark |= kDead;
     ++deadCount_;
   }
 }
@@ -63,12 +105,13 @@ void Scheduler::unschedule(Node* target, const std::string& key) {
 void Scheduler::unscheduleAll(Node* target) {
   if (target) {
     target->bumpTimerEpoch();
+    version_ += kVersionStep;
     ++deadCount_;
   }
 }
 
 bool Scheduler::isScheduled(const Node* target, const std::string& key) const {
-  return find(target, key) != nullptr;
+  return find(target, key) != kNone;
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
@@ -91,14 +134,14 @@ void Scheduler::runFrameUpdates(float dt) {
   updating_ = false;
 }
 
-void Scheduler::call(Timer& t, float dt) {
-  running_ = &t;
-  t.fn(dt);
-  running_ = nullptr;
-  if (t.hasPending) {
-    t.fn = std::move(t.pending);
-    t.pending = nullptr;
-    t.hasPending = false;
+inline void Scheduler::call(std::size_t i, float dt) {
+  running_ = i;
+  calls_[i](dt);
+  running_ = kNone;
+  if (hasPending_) {
+    calls_[i] = std::move(pending_);
+    pending_ = nullptr;
+    hasPending_ = false;
   }
 }
 
@@ -108,56 +151,81 @@ void Scheduler::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
-  // Walked with an iterator, which is cheaper than indexing a deque; a call may add timers, which
-  // leaves references in place but not iterators, so the iterator is found again after calls.
-  auto it = timers_.begin();
-  for (std::size_t i = 0; i < count; ++i, ++it) {
-    Timer& t = *it;
-    if (t.dead || t.target->timerEpoch() != t.epoch || t.startFrame == frame || t.target->isPaused())
-      continue;
-    if (t.interval <= 0) {
+  // A call may schedule timers and so move this array: after a call the entry is looked up again.
+  for (std::size_t i = 0; i < count; ++i) {
+    Timer* t = &timers_[i];
+    if ((t->mark & ~kCounted) != version_) {  // dead, fresh, held, or its node may have changed
+      if (t->mark & kDead) continue;
+      if (t->mark & kFresh) {
+        if (info_[i].startFrame == frame) continue;
+        t->mark &= ~kFresh;
+      }
+      if (held(i)) continue;
+    }
+    if (t->interval <= 0) {
       // Every frame: the call gets the frame time.
-      call(t, dt);
-      if (live(t) && t.repeat >= 0 && t.repeat-- == 0) {
-        t.dead = true;
-        ++deadCount_;
-      }
-      it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
+      call(i, dt);
+      if (!stoppedByCall(i)) countDown(i);
       continue;
     }
-    t.elapsed += dt;
-    if (!(t.elapsed >= t.interval - kEps)) continue;
-    for (int n = 0; n < kMaxCatchUpPerFrame && t.elapsed >= t.interval - kEps; ++n) {
-      t.elapsed -= t.interval;
-      call(t, static_cast<float>(t.interval));
-      if (t.dead || t.target->timerEpoch() != t.epoch) break;  // stopped by its call
-      if (t.repeat >= 0 && t.repeat-- == 0) {
-        t.dead = true;
-        ++deadCount_;
-        break;
-      }
+    t->elapsed += dt;
+    if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
+    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+      t->elapsed -= static_cast<double>(t->interval);
+      call(i, t->interval);
+      t = &timers_[i];
+      if (stoppedByCall(i) || countDown(i)) break;
     }
-    it = timers_.begin() + static_cast<std::ptrdiff_t>(i);
   }
   updating_ = false;
 }
 
 void Scheduler::purge() {
   if (updating_ || deadCount_ == 0) return;
-  std::erase_if(timers_, [this](const Timer& t) { return !live(t); });
+  // Keeps the live timers in order; a timer that moves takes its key's entry along, a stopped
+  // one takes its entry away unless the key has been given to a newer timer.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < timers_.size(); ++i) {
+    const bool alive = live(i);
+    if (alive && keep == i) {
+      ++keep;
+      continue;
+    }
+    const auto it = index_.find(KeyRef{info_[i].target, keys_[i]});
+    const bool named = it != index_.end() && it->second == i;
+    if (!alive) {
+      if (named) index_.erase(it);
+      continue;
+    }
+    timers_[keep] = timers_[i];
+    info_[keep] = info_[i];
+    calls_[keep] = std::move(calls_[i]);
+    keys_[keep] = std::move(keys_[i]);
+    if (named) it->second = keep;
+    ++keep;
+  }
+  timers_.resize(keep);
+  info_.resize(keep);
+  calls_.resize(keep);
+  keys_.resize(keep);
   std::erase_if(updates_, [](const Update& u) { return u.dead || u.target->timerEpoch() != u.epoch; });
   deadCount_ = 0;
 }
 
 void Scheduler::clear() {
   timers_.clear();
+  info_.clear();
+  calls_.clear();
+  keys_.clear();
+  index_.clear();
   updates_.clear();
   deadCount_ = 0;
 }
 
 std::size_t Scheduler::size() const {
-  return static_cast<std::size_t>(
-      std::count_if(timers_.begin(), timers_.end(), [this](const Timer& t) { return live(t); }));
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < timers_.size(); ++i) n += live(i) ? 1 : 0;
+  return n;
 }
 
 }  // namespace hop
