@@ -16,12 +16,11 @@
 
 #include "hop/animation_state.h"
 #include "hop/node.h"
+#include "hop/renderer.h"
 #include "hop/skeleton.h"
 #include "hop/skeleton_data.h"
 
 namespace hop {
-
-struct Texture;
 
 class SkeletonNode : public Node {
  public:
@@ -77,7 +76,7 @@ class SkeletonNode : public Node {
   std::string baseName_;
   std::unique_ptr<Skeleton> skeleton_;
   AnimationState state_;
-  std::vector<const Texture*> pages_;  // this frame's page pictures
+  std::vector<TextureRef> pages_;  // the atlas page pictures, held from the first draw on
   bool poseDirty_ = true;
 };
 
