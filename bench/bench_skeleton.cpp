@@ -28,7 +28,7 @@ namespace {
 constexpr const char* kBunnies[] = {"KX280721_B_1", "KX280721_B_2", "KX280721_B_3"};
 constexpr int kPerBunny = 16;
 constexpr float kDt = 1.0f / 60;
-constexpr int kFrames = 2000;
+constexpr int kFrames = 20000;
 constexpr int kRepetitions = 9;
 
 // --- hop -----------------------------------------------------------------------------------------
