@@ -1,9 +1,9 @@
 // The whole built-in autoplay, as a player starts it: bunny-care --autoplay through every level that
-// is built, headless (game seconds per wall second, peak memory) and offscreen on the GL renderer
-// (peak memory, how much it grew after the first frame, and how far the memory drifted between the
-// level-complete screens of the first and the last level). Each run is a child process with a
-// fresh store, so its memory is its own. BUNNY_CARE in the environment names another binary to
-// measure (an older build, say).
+// is built, headless (game seconds per wall second, peak memory, start to first frame) and offscreen
+// on the GL renderer (peak memory, how much it grew after the first frame, and how far the memory
+// drifted between the level-complete screens of the first and the last level). Each run is a child
+// process with a fresh store, so its memory is its own. BUNNY_CARE in the environment names another
+// binary to measure (an older build, say).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,6 +34,7 @@ struct RunResult {
   // Resident set each time the level-complete screen's bar is full: the same screen after every
   // level, so any drift between them is memory kept from the levels played.
   std::vector<double> levelEndMb;
+  double firstFrameSeconds = 0;  // from the start of the process to its first frame
 };
 
 // Resident set of a live process in MB; 0 when it cannot be read.
@@ -84,6 +85,8 @@ RunResult runAutoplay(const char* mode) {
   while (lines && std::fgets(buf, sizeof buf, lines)) {
     double t = 0;
     if (std::sscanf(buf, "autoplay: %lf s:", &t) != 1) continue;
+    if (r.firstFrameSeconds == 0)
+      r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (r.firstFrameMb == 0) r.firstFrameMb = residentMb(pid);
     r.gameSeconds = t;
     if (std::strstr(buf, "level-complete screen: bar at 100 %")) r.levelEndMb.push_back(residentMb(pid));
@@ -110,6 +113,7 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
     state.SetIterationTime(r.wallSeconds);
     state.counters["game_x"] = r.wallSeconds > 0 ? r.gameSeconds / r.wallSeconds : 0;
     state.counters["peak_MB"] = r.peakMb;
+    state.counters["first_frame_ms"] = r.firstFrameSeconds * 1000;
     gHeadless.push_back(r);
   }
 }
@@ -154,6 +158,8 @@ int main(int argc, char** argv) {
   figures("headless_autoplay_game_seconds_per_wall_second", gHeadless,
           [](const RunResult& r) { return r.gameSeconds / r.wallSeconds; }, "x");
   figures("headless_autoplay_peak_memory", gHeadless, [](const RunResult& r) { return r.peakMb; }, "MB");
+  figures("headless_start_to_first_frame", gHeadless,
+          [](const RunResult& r) { return r.firstFrameSeconds * 1000; }, "ms");
   figures("offscreen_autoplay_peak_memory", gOffscreen, [](const RunResult& r) { return r.peakMb; }, "MB");
   figures("offscreen_autoplay_growth_after_first_frame", gOffscreen,
           [](const RunResult& r) { return r.peakMb - r.firstFrameMb; }, "MB");

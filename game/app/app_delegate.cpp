@@ -7,6 +7,7 @@
 #include "hop/engine.h"
 #include "hop/node.h"
 #include "flow/screen_table.h"
+#include "toolkit/missing_pictures.h"
 
 void AppDelegate::initContextAttributes() {
   hop::ContextAttributes a;
@@ -41,6 +42,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   const hop::Platform platform = targetPlatform();
   iPhone5 = platform == hop::Platform::android || platform == hop::Platform::ios;
 
+  // Before the first picture: a missing one stands in at the size its screen is laid out for.
+  missing::registerPictureSizes();
   soundID = e->audio().play(kBackgroundMusic, true, 1.0f);
 
   hop::Scene* first = createScreen(Screen::LoadingScreenStart);

@@ -12,6 +12,7 @@
 #include "hop/skeleton_node.h"
 #include "hop/sprite.h"
 #include "toolkit/character_rig.h"
+#include "toolkit/missing_pictures.h"
 
 namespace act = hop::act;
 
@@ -93,6 +94,8 @@ hop::ProgressBar* GeneratorClass2::GetHorizontalProgress(hop::Node* parent, floa
 hop::SkeletonNode* GeneratorClass2::GetSkeletonAnimation(hop::Node* parent, float scale, const std::string& baseName,
                                                          hop::Vec2 position, const std::string& animation) const {
   hop::SkeletonNode* skeleton = hop::SkeletonNode::create(baseName + ".json", baseName + ".atlas", 1.0f);
+  // Without its files the character still shows where it stands.
+  if (skeleton->isEmpty()) skeleton->setMissingBox(missing::characterBox(baseName));
   skeleton->setAnimation(rig::kTrack, animation, true);
   skeleton->setScale(scale);
   skeleton->setPosition(position);

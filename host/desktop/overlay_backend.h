@@ -39,6 +39,7 @@ class OverlayBackend final : public hop::Backend {
   float fixedStep() const override { return inner_->fixedStep(); }
   float waitFrame(float interval) override { return inner_->waitFrame(interval); }
   bool screenshot(const std::string& path) override { return inner_->screenshot(path); }
+  bool drawsFrames() const override { return inner_->drawsFrames(); }
 
  private:
   struct HookedRenderer final : hop::Renderer {
@@ -52,6 +53,7 @@ class OverlayBackend final : public hop::Backend {
     }
     void pushClip(const hop::Rect& world) override { inner->pushClip(world); }
     void popClip() override { inner->popClip(); }
+    bool showsPixels() const override { return inner->showsPixels(); }
   };
 
   std::unique_ptr<hop::Backend> inner_;

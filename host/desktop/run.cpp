@@ -152,9 +152,11 @@ std::string Run::prepare() {
 std::string Run::start() {
   std::unique_ptr<hop::Backend> backend;
   if (o.mode == RunMode::headless) {
-    // Wrapped too, so that the game's openURL meets the host's parent gate as on the desktop.
-    auto wrapped = std::make_unique<OverlayBackend>(std::make_unique<hop::NullBackend>(
-        o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)}));
+    // Nobody sees a headless frame, so it is not drawn. Wrapped too, so that the game's openURL
+    // meets the host's parent gate as on the desktop.
+    auto null = std::make_unique<hop::NullBackend>(o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)});
+    null->draws = false;
+    auto wrapped = std::make_unique<OverlayBackend>(std::move(null));
     overlay = wrapped.get();
     backend = std::move(wrapped);
   } else {

@@ -10,6 +10,7 @@
 #include "autoplay/scene_look.h"
 #include "fake_context.h"
 #include "hop/engine.h"
+#include "hop/label.h"
 #include "hop/layer.h"
 #include "hop/node.h"
 #include "hop/scene.h"
@@ -188,4 +189,37 @@ TEST(SceneLook, OneNodeIsSeenAsInTheWholeList) {
     EXPECT_EQ(alone.find(nullptr), nullptr);
   }
   loose->release();
+}
+
+// The labels showing a text are found as the whole list has them: in its order, hidden ones (or
+// under a hidden parent) left out, other texts and other types too.
+TEST(SceneLook, LabelsShowingATextAreSeenAsInTheWholeList) {
+  Room room({0, 0});
+  auto label = [](hop::Node* parent, const char* text) {
+    hop::Label* l = hop::Label::createWithTTF(text, "no-such-font.ttf", 20);
+    parent->addChild(l);
+    return l;
+  };
+  label(room.layer, "100 %");
+  label(room.dirt[1], "bar 100");
+  label(room.dirt[1], "99 %");
+  label(room.target, "100");  // under a hidden parent
+  label(room.layer, "100")->setVisible(false);
+  box(room.layer, {5, 5}, {10, 10});
+  for (bool parentHidden : {false, true}) {
+    room.dirt[1]->setVisible(!parentHidden);
+    SceneLook alone(room.scene), whole(room.scene);
+    std::vector<const SeenNode*> listed;
+    for (const SeenNode& n : whole.nodes())
+      if (n.type == "Label" && n.text.find("100") != std::string::npos) listed.push_back(&n);
+    const std::vector<const SeenNode*> found = alone.labels("100");
+    ASSERT_EQ(found.size(), parentHidden ? 1u : 2u);
+    ASSERT_EQ(found.size(), listed.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i]->node, listed[i]->node);
+      EXPECT_EQ(found[i]->box, listed[i]->box);
+      EXPECT_EQ(found[i]->text, listed[i]->text);
+    }
+    EXPECT_EQ(whole.labels("100"), listed);
+  }
 }

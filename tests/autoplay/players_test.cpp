@@ -14,6 +14,7 @@
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "input_sink.h"
+#include "minigames/bush_tap/mini_game3.h"
 #include "minigames/lane_runner/mini_game2.h"
 
 namespace {
@@ -115,6 +116,32 @@ TEST(LevelPlayers, TheLaneRunnerIsPlayedToItsFallAndItsNextInEveryLayout) {
     EXPECT_TRUE(driver.finished()) << where;
     EXPECT_EQ(driver.exitCode(), 0) << where;
   }
+}
+
+// The headless game skips drawing: nothing the game or its player does may hang on the draw pass
+// (a pose, a picture, a text measured only when drawn). Level 9 makes skeletons, particles and
+// counters as it runs.
+TEST(LevelPlayers, ALevelPlaysTheSameWhetherItsFramesAreDrawnOrNot) {
+  std::vector<std::string> traces[2];
+  for (bool draws : {true, false}) {
+    HarnessOptions options;
+    options.draws = draws;
+    GameHarness game(options);
+    game.frames(1);
+    game.director().replaceScene(MiniGame3::createScene());
+    game.frames(1);
+    AutoplayDriver driver({9}, nullptr);
+    HarnessInput input(game);
+    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
+      driver.frame(game.engine(), input);
+      game.frames(1);
+    }
+    EXPECT_TRUE(driver.finished()) << "draws " << draws;
+    EXPECT_EQ(driver.exitCode(), 0) << "draws " << draws;
+    traces[draws] = game.traceLines();
+  }
+  EXPECT_GT(traces[1].size(), 100u);
+  EXPECT_EQ(traces[0], traces[1]);
 }
 
 TEST(LevelPlayers, LevelListsAreReadAsWrittenAndWrongOnesAreRefused) {

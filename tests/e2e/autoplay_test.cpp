@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -456,4 +458,64 @@ TEST(Autoplay, PlaysAllNineLevelsFromLaunchWithAndWithoutAds) {
                                                 "MiniGame2", "MiniGame3"}))
         << ads;
   }
+}
+
+// The asset pack taken away: every picture, sound, skeleton, particle file and font is missing.
+// The whole game is still played from launch to level 9's end, each missing file is named in one
+// log line however often the screens ask for it, and nothing else goes wrong.
+TEST(Autoplay, PlaysAllNineLevelsWithEveryAssetMissingAndNamesEachMissingFileOnce) {
+  TempDir dir;
+  const std::string empty = dir.file("no-assets");
+  std::filesystem::create_directory(empty);
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "--assets", empty, "--store", dir.file("store.sqlite"), "--trace", "-"});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  size_t at = 0;
+  for (const char* end : {"level 1 (View1): complete", "level 2 (View2): complete", "level 3 (View3): complete",
+                          "level 4 (View4): complete", "level 5 (View5): complete", "level 6 (View6): complete",
+                          "level 7 (MiniGame1): complete", "level 8 (MiniGame2): fell in",
+                          "level 9 (MiniGame3): complete", "nothing left to play"}) {
+    const size_t found = run.out.find(end, at);
+    ASSERT_NE(found, std::string::npos) << "missing " << end << "\n" << run.out;
+    at = found;
+  }
+
+  // Every log line is about a missing file, and no file is named twice.
+  const std::regex missingFile(
+      R"re(picture not found: (.+)|audio: sound "(.+)" not found under .*|skeleton (.+): file not found or unreadable|)re"
+      R"re(particles (.+): file not found or unreadable|label: font "(.+)" not found; drawn with .*)re");
+  std::map<std::string, int> named;
+  for (const json& l : run.trace("log")) {
+    const std::string msg = l.value("msg", "");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(msg, m, missingFile)) << msg;
+    for (size_t g = 1; g < m.size(); ++g)
+      if (m[g].matched) ++named[m[g].str()];
+  }
+  for (const auto& [file, lines] : named) EXPECT_EQ(lines, 1) << file;
+  // Each kind of file among them, the skeleton's two files each on their own line.
+  for (const char* file : {"ZNV_280721_CSBG.png", "DLF_25219_CS_Btn1.png", "Tap Button.mp3", "KX280721_B_1.json",
+                           "KX280721_B_1.atlas", "KX280721_B_2Popup.json", "FullSComp.plist", "TCCEB.TTF",
+                           "ZNV_280721_Mini3Tree19.png"})
+    EXPECT_EQ(named.count(file), 1u) << file;
+}
+
+// A mini-game that can never be won (its background, where the swipes start, is a 40-point
+// picture in this pack) is lost and replayed; the replays share the level's time, so the run ends
+// with a failure instead of replaying for ever.
+TEST(Autoplay, AMiniGameLostOverAndOverEndsTheRunWhenItsTimeIsUp) {
+  TempDir dir;
+  const std::filesystem::path pack = std::filesystem::path(BUNNY_CARE_BIN).parent_path() / ".." / "assets";
+  const std::filesystem::path assets = dir.file("assets");
+  std::filesystem::create_directory(assets);
+  for (const auto& entry : std::filesystem::directory_iterator(pack))
+    if (entry.path().filename() != "ZNV_280721_Mini1BG.png")
+      std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), assets / entry.path().filename());
+  std::filesystem::copy_file(pack / "CloseNormal.png", assets / "ZNV_280721_Mini1BG.png");
+
+  const CliRun run =
+      runCli({"--headless", "--autoplay", "7", "--assets", assets.string(), "--store", dir.file("store.sqlite")});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("stone hop: lost with 0 carrots, replay"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("gave up: level 7 did not complete in time"), std::string::npos) << run.out;
 }

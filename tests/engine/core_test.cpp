@@ -195,9 +195,10 @@ TEST_F(Core, SpritesDrawWorldQuadsWithColourTimesOpacityInDrawingOrder) {
     rec.beginFrame({});
     engine.director().draw(dc);
   }
-  ASSERT_EQ(rec.verts.size(), 8u);  // the empty sprite draws nothing
+  // The missing picture is a see-through fill in a frame of four quads; the empty sprite draws
+  // nothing.
+  ASSERT_EQ(rec.verts.size(), 4u + 5u * 4u);
   EXPECT_EQ(rec.textures[0], back->texture());
-  EXPECT_EQ(rec.textures[1], engine.textures().placeholder());
   const Vertex& bl = rec.verts[0];
   EXPECT_EQ(bl.pos, Vec2(0, 0));
   EXPECT_EQ(rec.verts[2].pos, Vec2(100, 50));
@@ -205,10 +206,58 @@ TEST_F(Core, SpritesDrawWorldQuadsWithColourTimesOpacityInDrawingOrder) {
   EXPECT_FLOAT_EQ(bl.u, 1);  // flipped
   EXPECT_FLOAT_EQ(bl.v, 1);
   EXPECT_EQ(rec.verts[6].pos, Vec2(32, 32));  // placeholder 64 x 64 about (0, 0)
+  EXPECT_EQ(rec.verts[4].color.a, 128 / 3);
+  // The frame: 2 points along the bottom edge, magenta at the sprite's full opacity.
+  EXPECT_EQ(rec.verts[8].pos, Vec2(-32, -32));
+  EXPECT_EQ(rec.verts[10].pos, Vec2(32, -30));
+  EXPECT_EQ(rec.verts[8].color, (Color4B{255, 0, 255, 128}));
+  for (size_t q = 1; q < rec.textures.size(); ++q) EXPECT_EQ(rec.textures[q], nullptr);  // plain colour
 
   auto& nr = static_cast<NullBackend&>(engine.backend()).nullRenderer();
   engine.stepFrames(1);
-  EXPECT_EQ(nr.frameQuads, 2);
+  EXPECT_EQ(nr.frameQuads, 6);
+}
+
+TEST_F(Core, AMissingPictureStandsInAtTheSizeItsUsersKnowAndIsLoggedOnce) {
+  engine.textures().setMissingSizes([](const std::string& name) -> std::optional<Size> {
+    if (name == "gone_bg.png") return Size{768, 1296};
+    if (name == "box.png") return Size{1, 1};  // there: its own size counts
+    return std::nullopt;
+  });
+  Sprite* bg = Sprite::create("gone_bg.png");
+  Sprite* again = Sprite::create("gone_bg.png");
+  Sprite* other = Sprite::create("gone_icon.png");
+  EXPECT_EQ(bg->contentSize(), (Size{768, 1296}));
+  EXPECT_EQ(again->texture(), bg->texture());
+  EXPECT_TRUE(bg->texture()->missing);
+  EXPECT_EQ(other->contentSize(), (Size{64, 64}));
+  EXPECT_EQ(Sprite::create("box.png")->contentSize(), (Size{100, 50}));
+  EXPECT_EQ(traceCount({"picture not found: gone_bg.png"}), 1);
+
+  // Drawn as the stand-in box over the whole size.
+  layer->addChild(bg);
+  bg->setPosition(384, 648);
+  RecordingRenderer rec;
+  {
+    DrawContext dc(rec);
+    rec.beginFrame({});
+    engine.director().draw(dc);
+  }
+  ASSERT_EQ(rec.verts.size(), 5u * 4u);
+  EXPECT_EQ(rec.verts[0].pos, Vec2(0, 0));
+  EXPECT_EQ(rec.verts[2].pos, Vec2(768, 1296));
+
+  // Each missing picture has a fill colour of its own, the same for every sprite showing it.
+  auto fillOf = [&](Sprite* s) {
+    RecordingRenderer r;
+    DrawContext dc(r);
+    dc.setNodeState(s->nodeToWorldTransform(), 255, {255, 255, 255});
+    s->draw(dc);
+    dc.flush();
+    return r.verts.at(0).color;
+  };
+  EXPECT_EQ(fillOf(bg), fillOf(again));
+  EXPECT_NE(fillOf(bg), fillOf(other));
 }
 
 TEST_F(Core, GeneratedTexturesKeepTheirPointerAndCountVersions) {
@@ -230,6 +279,11 @@ TEST_F(Core, PicturesNoNodeHoldsAreLetGoAfterAWhileAndComeBackTheSame) {
   layer->addChild(leaving);
   engine.textures().addGenerated("label:unheld", 1, 1, std::vector<uint8_t>(4, 9));
   Sprite::create("nowhere.png");  // logs once
+  engine.textures().setMissingSizes([](const std::string& name) -> std::optional<Size> {
+    if (name == "gone.png") return Size{30, 40};
+    return std::nullopt;
+  });
+  Sprite::create("gone.png");  // a stand-in of the known size, logs once
   engine.stepFrames(1);
   leaving->removeFromParent();
   // Asked for every frame without holding it, as a particle effect does: never let go.
@@ -250,6 +304,8 @@ TEST_F(Core, PicturesNoNodeHoldsAreLetGoAfterAWhileAndComeBackTheSame) {
   EXPECT_EQ(back->contentSize(), Size(90, 10));
   Sprite::create("nowhere.png");
   EXPECT_EQ(traceCount({"\"kind\":\"log\"", "nowhere.png"}), 1);
+  EXPECT_EQ(Sprite::create("gone.png")->contentSize(), Size(30, 40));
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "gone.png"}), 1);
 
   // clear() lets go at once of everything nobody holds, and of nothing held.
   layer->addChild(back);

@@ -149,6 +149,19 @@ TEST_F(Stack, DrawingDuringAFadeShowsOneSceneAndTheBlackCover) {
   EXPECT_EQ(r.frameQuads, 0);
 }
 
+TEST_F(Stack, ABackendThatDrawsNothingStillStepsTheGame) {
+  auto& null = static_cast<NullBackend&>(engine.backend());
+  null.draws = false;
+  const long drawn = null.nullRenderer().frames;
+  Node* content = nullptr;
+  dir().replaceScene(screen("Next", &content), 1);
+  engine.advance(1.5);
+  EXPECT_FALSE(dir().isInTransition());
+  EXPECT_EQ(dir().runningScene(), content->parent());
+  EXPECT_EQ(null.nullRenderer().frames, drawn);
+  EXPECT_EQ(null.nullRenderer().quads, 0);
+}
+
 TEST_F(Stack, PostIsSafeFromOtherThreads) {
   std::atomic<int> ran{0};
   std::thread::id where;

@@ -16,6 +16,7 @@
 #include "hop/progress_bar.h"
 #include "hop/sprite.h"
 #include "hop/texture_cache.h"
+#include "hop/trace.h"
 
 namespace fs = std::filesystem;
 using namespace hop;
@@ -115,17 +116,37 @@ TEST_F(LabelTest, ContentSizeFollowsTextSizeAndOutline) {
   EXPECT_EQ(label("", 50)->contentSize(), Size());
 }
 
-TEST_F(LabelTest, MissingFontGivesAnEmptyLabelThatDrawsNothing) {
+TEST_F(LabelTest, AMissingFontIsLoggedOnceAndItsTextDrawnWithDejaVuSans) {
+  std::vector<std::string> lines;
+  engine->trace().setCallback([&](const std::string& line) { lines.push_back(line); });
   Label* l = Label::createWithTTF("0 %", "fonts/Marker Felt.ttf", 40);
+  Label* again = Label::createWithTTF("12", "fonts/Marker Felt.ttf", 40);
+  for (Label* x : {l, again}) {
+    EXPECT_TRUE(x->hasFont());
+    EXPECT_GT(x->contentSize().width, 0);
+    EXPECT_GT(x->contentSize().height, 20);
+    ASSERT_EQ(drawn(x).size(), 1u);
+    EXPECT_FALSE(drawn(x)[0].texture->missing);
+  }
+  int logged = 0;
+  for (const std::string& line : lines)
+    logged += line.find("Marker Felt.ttf") != std::string::npos && line.find("DejaVuSans") != std::string::npos;
+  EXPECT_EQ(logged, 1);  // per file, not per label
+}
+
+TEST_F(LabelTest, TextNoFontCanDrawIsABoxOfAboutItsSize) {
+  // A file that is not a font, and a name that tries to leave the asset folder (never looked up,
+  // so it is drawn with the stand-in font).
+  Label* l = Label::createWithTTF("abcd", "bar.png", 40);
   EXPECT_FALSE(l->hasFont());
-  EXPECT_EQ(l->contentSize(), Size());
-  l->setString("changed");
-  l->enableOutline({0, 0, 0, 255}, 2);
-  EXPECT_EQ(l->contentSize(), Size());
-  EXPECT_TRUE(drawn(l).empty());
-  // Neither does a name that tries to leave the asset folder, nor a file that is not a font.
-  EXPECT_FALSE(Label::createWithTTF("x", "../DejaVuSans.ttf", 40)->hasFont());
-  EXPECT_FALSE(Label::createWithTTF("x", "bar.png", 40)->hasFont());
+  EXPECT_NEAR(l->contentSize().width, 4 * 22, 4);
+  EXPECT_NEAR(l->contentSize().height, 48, 4);
+  const auto calls = drawn(l);
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls[0].texture, nullptr);  // a plain-colour box
+  EXPECT_EQ(Label::createWithTTF("", "bar.png", 40)->contentSize(), Size());
+  EXPECT_TRUE(drawn(Label::createWithTTF("", "bar.png", 40)).empty());
+  EXPECT_TRUE(Label::createWithTTF("x", "../DejaVuSans.ttf", 40)->hasFont());
 }
 
 TEST_F(LabelTest, PictureHoldsColouredTextOutlineAndShadow) {

@@ -370,6 +370,37 @@ TEST_F(ParticleSystemTest, EffectsDoNotShiftTheSharedRandomDraws) {
   for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.random().uniformInt(0, 1000000), expected.uniformInt(0, 1000000));
 }
 
+// An effect started again gets what its file holds now: a changed, broken or removed file is
+// not answered from an earlier reading.
+TEST_F(ParticleSystemTest, AnEffectStartedAgainReadsItsFileAsItIsNow) {
+  auto maxParticles = [](int n) {
+    return plist("<key>maxParticles</key><integer>" + std::to_string(n) + "</integer>");
+  };
+  struct Step {
+    const char* text;  // nullptr: the file is removed
+    int maxParticles;  // 0: an empty system with a log line
+  };
+  for (const Step& step : {Step{"10", 10}, Step{"10", 10}, Step{"20", 20}, Step{"broken", 0}, Step{nullptr, 0},
+                           Step{"10", 10}}) {
+    SCOPED_TRACE(step.text ? step.text : "removed");
+    if (!step.text)
+      std::filesystem::remove(dir_ / "again.plist");
+    else
+      write("again.plist", std::string(step.text) == "broken" ? "\x01 not xml" : maxParticles(std::stoi(step.text)));
+    trace.clear();
+    ParticleSystem* ps = ParticleSystem::create("again.plist");
+    if (step.maxParticles == 0) {
+      EXPECT_TRUE(ps->isEmpty());
+      EXPECT_EQ(traceCount({"\"kind\":\"log\"", "again.plist"}), 1);
+    } else {
+      ASSERT_NE(ps->def(), nullptr);
+      EXPECT_EQ(ps->def()->maxParticles, step.maxParticles);
+      EXPECT_EQ(ps->def()->file, "again.plist");
+      EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 0);
+    }
+  }
+}
+
 TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptySystemAndOneLogLine) {
   struct Case {
     const char* file;
@@ -400,6 +431,10 @@ TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptySystemAndOneLogLine) {
     EXPECT_TRUE(traceOf("particles").empty());
     EXPECT_TRUE(centres().empty());
   }
+  // A missing file was reported when first asked for, not on every effect that uses it.
+  trace.clear();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(ParticleSystem::create("gone.plist")->isEmpty());
+  EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 0);
 }
 
 }  // namespace

@@ -530,9 +530,26 @@ TEST_F(SkeletonNodeTest, BrokenFilesGiveAnEmptyNodeAndOneLogLine) {
     EXPECT_EQ(sk->currentAnimation(1), nullptr);
     EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);  // an empty node says nothing more
     engine.stepFrames(2);
-    EXPECT_TRUE(drawScene().empty());
+    // It stands in as a box on its origin, of the size it is told it has.
+    std::vector<Vertex> box = drawScene();
+    ASSERT_EQ(box.size(), 5u * 4u);
+    EXPECT_EQ(box[0].pos, (Vec2{-32, 0}));
+    EXPECT_EQ(box[2].pos, (Vec2{32, 64}));
+    sk->setMissingBox({-100, 0, 200, 400});
+    EXPECT_EQ(drawScene()[2].pos, (Vec2{100, 400}));
     sk->removeFromParent();
   }
+
+  // A missing file asked for again says nothing more (both of b's were reported above); each
+  // missing one is named once.
+  std::filesystem::remove(dir_ / "b.json");
+  std::filesystem::remove(dir_ / "b.atlas");
+  trace.clear();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(SkeletonNode::create("b.json", "b.atlas")->isEmpty());
+  for (int i = 0; i < 2; ++i) SkeletonNode::create("c.json", "c.atlas");
+  EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 2);
+  EXPECT_EQ(traceCount({"skeleton c.json: file not found"}), 1);
+  EXPECT_EQ(traceCount({"skeleton c.atlas: file not found"}), 1);
 }
 
 TEST_F(SkeletonNodeTest, SameFilesShareOneParseAndAChangedFileIsReadAgain) {

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/globals.h"
 #include "game_harness.h"
 #include "hop/director.h"
+#include "hop/engine.h"
+#include "hop/files.h"
 #include "hop/label.h"
 #include "hop/layer.h"
 #include "hop/particle_system.h"
@@ -18,6 +22,7 @@
 #include "hop/sprite.h"
 #include "toolkit/character_rig.h"
 #include "toolkit/generator_class2.h"
+#include "toolkit/missing_pictures.h"
 
 namespace {
 
@@ -272,4 +277,37 @@ TEST(CharacterRig, RandomIdleQueuesEveryNameOfTheListUniformly) {
   }
   rig::randomplayAnim1(nullptr, names);  // no character: nothing happens
   rig::randomplayAnim1(c, {});
+}
+
+// The sizes the game keeps for pictures it is laid out around: numbered names match only with
+// digits, and every picture of the pack that the table knows has the size the table says (the
+// stand-ins of a missing pack keep the layout of the real one).
+TEST(MissingPictures, KnownSizesMatchTheirNamesAndThePack) {
+  struct Case {
+    const char* picture;
+    std::optional<hop::Size> size;
+  };
+  const Case cases[] = {
+      {"ZNV_280721_V1BG.png", hop::Size{768, 1296}},
+      {"DLF_25219_CS_Btn2.png", hop::Size{560, 620}},
+      {"ZNV_280721_Mini3Tree19.png", hop::Size{768, 160}},
+      {"ZNV_280721_Mini3Tree.png", std::nullopt},
+      {"ZNV_280721_Mini3Treex.png", std::nullopt},
+      {"DLF_25219_CS_Btn1.png.bak", std::nullopt},
+      {"UI_Home.png", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(missing::pictureSize(c.picture), c.size) << c.picture;
+
+  HarnessOptions options;
+  options.launch = false;
+  GameHarness game(options);
+  int known = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(game.engine().files().root())) {
+    const std::string name = entry.path().filename().string();
+    const auto size = missing::pictureSize(name);
+    if (!size) continue;
+    ++known;
+    EXPECT_EQ(hop::FileLookup::pngSize(entry.path().string()), size) << name;
+  }
+  EXPECT_GT(known, 30);
 }

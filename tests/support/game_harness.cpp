@@ -46,7 +46,9 @@ GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)),
   config.seed = options_.seed;
   config.storePath = options_.storePath;
   config.assetsDir = BUNNY_ASSET_DIR;
-  config.backend = std::make_unique<hop::NullBackend>(options_.platform, options_.window);
+  auto backend = std::make_unique<hop::NullBackend>(options_.platform, options_.window);
+  backend->draws = options_.draws;
+  config.backend = std::move(backend);
   engine_ = std::make_unique<hop::Engine>(std::move(config));
   engine_->trace().setCallback([this](const std::string& line) { trace_.push_back(line); });
   setHostBridge(&host_);

@@ -54,6 +54,7 @@ struct HarnessOptions {
   AdMode ads = AdMode::ready;
   std::string storePath;  // empty: a temporary store of the harness's own
   bool launch = true;     // false: call launch() yourself (after setting host answers)
+  bool draws = true;      // false: frames are stepped without drawing, as the headless game runs
 };
 
 class GameHarness {

@@ -34,6 +34,9 @@ class Backend {
   virtual float waitFrame(float interval);
   // Saves the last frame as a PNG; false when the backend has no pixels.
   virtual bool screenshot(const std::string& path) { return false; }
+  // False when nothing drawn is ever seen or counted (the headless game): the director then steps
+  // the game without its draw pass.
+  virtual bool drawsFrames() const { return true; }
 
  private:
   double last_ = -1;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "hop/math.h"
@@ -36,9 +37,14 @@ class FileLookup {
   // True for a name resolve() would consider (relative, no "..", not empty).
   static bool isSafeName(std::string_view name);
 
+  // Loaders call this when `name` turned out missing: true the first time for that name, so a
+  // file asked for again and again is reported in one log line.
+  bool firstMiss(std::string_view name) const { return missed_.emplace(name).second; }
+
  private:
   std::string root_;
   std::vector<std::string> searchPaths_;
+  mutable std::unordered_set<std::string> missed_;
 };
 
 }  // namespace hop

@@ -4,8 +4,10 @@
 // drawn into a picture once per change of text, font, size, colour, outline or shadow, and shown
 // as one quad. Multi-line texts (with '\n') are left-aligned by default.
 //
-// A font that cannot be found or opened gives one log line and an empty label (0 x 0), never a
-// crash. Font files are asset names ("fonts/Marker Felt.ttf") looked up by the engine.
+// A font file that is missing gives one log line (per file) and the text in the system's DejaVu
+// Sans instead; text that no font can draw (a file that is not a font, no DejaVu either) is shown
+// as a magenta box of about its size. Never a crash. Font files are asset names
+// ("fonts/Marker Felt.ttf") looked up by the engine.
 #include <string>
 
 #include "hop/node.h"
@@ -30,7 +32,8 @@ class Label : public Node {
   const std::string& fontFile() const { return fontFile_; }
   void setFontSize(float size);
   float fontSize() const { return fontSize_; }
-  // False when the font file could not be found or opened (the label is then empty).
+  // False when no font could be opened, its own nor the stand-in for a missing one (the label is
+  // then a box).
   bool hasFont() const { return hasFont_; }
 
   // The text colour is the node's colour (setColor); outline and shadow keep their own colours.

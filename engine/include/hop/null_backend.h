@@ -45,9 +45,13 @@ class NullBackend final : public Backend {
   bool openURL(const std::string& url) override { lastURL = url; ++urlsOpened; return true; }
   void present() override {}
   float fixedStep() const override { return 1.0f / 60; }
+  bool drawsFrames() const override { return draws; }
 
   std::string lastURL;
   int urlsOpened = 0;
+  // False skips the scene's drawing altogether, so the renderer counts nothing: for a headless
+  // game that nobody looks at.
+  bool draws = true;
 
  private:
   NullRenderer renderer_;

@@ -3,7 +3,8 @@
 // uses one parsed copy. The copy is used only while both files are as they were when it was
 // parsed: while their size and modification time stay the same nothing is read, and once either
 // changes the files are read and compared again, so a file that changes is parsed again. Files
-// that fail to load are not kept: each try logs why, as the first one did. One per Engine.
+// that fail to load are not kept: a broken file logs why on each try, as the first one did; a
+// missing file is reported once. One per Engine.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,7 +23,7 @@ class SkeletonCache {
   explicit SkeletonCache(const FileLookup* files) : files_(files) {}
 
   // The data of jsonFile + atlasFile at `scale`; nullptr, with an error log line, when either file
-  // is missing or wrong.
+  // is wrong or (the first time it is asked for) missing.
   std::shared_ptr<const SkeletonData> load(const std::string& jsonFile, const std::string& atlasFile,
                                            float scale);
   void clear() { entries_.clear(); }

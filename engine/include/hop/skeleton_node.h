@@ -3,8 +3,9 @@
 // file lookup, advances its animation state every frame and draws one textured quad per slot that
 // shows an attachment, through the slot's bone and the node's world transform.
 //
-// A file that is missing or broken gives one log line (file name and what is wrong) and an empty
-// node: it draws nothing and its animation calls do nothing. A missing animation or slot logs one
+// A file that is missing or broken gives a log line (file name and what is wrong; a missing file
+// once) and an empty node: it draws a magenta box where the skeleton would stand (64 x 64 on its
+// origin unless told its size) and its animation calls do nothing. A missing animation or slot logs one
 // line and does nothing. Every setAnimation/addAnimation writes an `anim` trace line.
 //
 // The skeleton's origin (its root bone's parent space) sits at the node's position; the content
@@ -38,6 +39,8 @@ class SkeletonNode : public Node {
   const std::string& baseName() const { return baseName_; }
   // True when loading failed.
   bool isEmpty() const { return !skeleton_; }
+  // Where an empty node draws its box, in its own space.
+  void setMissingBox(const Rect& box) { missingBox_ = box; }
 
   // Replaces what plays on the track at once (and drops its queue).
   TrackEntry* setAnimation(int track, std::string_view name, bool loop);
@@ -77,6 +80,7 @@ class SkeletonNode : public Node {
   std::unique_ptr<Skeleton> skeleton_;
   AnimationState state_;
   std::vector<TextureRef> pages_;  // the atlas page pictures, held from the first draw on
+  Rect missingBox_{-32, 0, 64, 64};
   bool poseDirty_ = true;
 };
 

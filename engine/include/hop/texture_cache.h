@@ -1,7 +1,7 @@
 #pragma once
 // Pictures by file name. The engine needs only a picture's size, read from the PNG header; the
-// backend loads the pixels when it first draws one. A missing or unreadable picture gives the
-// shared 64 x 64 magenta placeholder and one log line per name.
+// backend loads the pixels when it first draws one. A missing or unreadable picture gives a magenta
+// placeholder (64 x 64, or the size its users said it has) and one log line per name.
 //
 // Pictures are let go once no node holds them (TextureRef) and nobody has asked for them for a
 // second or two of frames, so a run's memory holds the pictures of what is on screen, not of
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,11 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
 
   void setFileLookup(const FileLookup* files) { files_ = files; }
+  // The size a missing picture takes when the game knows it (the layout it was made for), so that
+  // hit areas and positions taken from it stay what they would be; a picture the function gives no
+  // size for is 64 x 64.
+  using MissingSizes = std::function<std::optional<Size>(const std::string& name)>;
+  void setMissingSizes(MissingSizes sizes) { missingSizes_ = std::move(sizes); }
 
   // Never nullptr. The pointer stays valid until the picture is let go: hold it in a TextureRef
   // to keep it beyond the frame, or ask again each frame.
@@ -59,6 +65,7 @@ class TextureCache {
   int framesToSweep_ = 0;
   std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
   std::unique_ptr<Texture> placeholder_;
+  MissingSizes missingSizes_;
 };
 
 }  // namespace hop

@@ -1,5 +1,6 @@
 #include "hop/sprite.h"
 
+#include "core/missing_box.h"
 #include "hop/draw_context.h"
 #include "hop/engine.h"
 #include "hop/log.h"
@@ -37,13 +38,12 @@ void Sprite::setTextureRect(const Rect& pixels) {
 void Sprite::draw(DrawContext& dc) {
   const Size cs = contentSize();
   if (cs.width <= 0 || cs.height <= 0 || !texture_ || dc.opacity() == 0) return;
-  UvRect uv;
-  const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);
   if (texture_->missing) {
-    uv = {0, 0, 1, 1};
-  } else {
-    uv = {rect_.minX() / tw, rect_.minY() / th, rect_.maxX() / tw, rect_.maxY() / th};
+    drawMissingBox(dc, {0, 0, cs.width, cs.height}, dc.vertexColor(), picture_);
+    return;
   }
+  const float tw = static_cast<float>(texture_->width), th = static_cast<float>(texture_->height);
+  UvRect uv{rect_.minX() / tw, rect_.minY() / th, rect_.maxX() / tw, rect_.maxY() / th};
   if (flipX_) std::swap(uv.u0, uv.u1);
   if (flipY_) std::swap(uv.v0, uv.v1);
   dc.quadLocal(texture_, {0, 0, cs.width, cs.height}, uv, dc.vertexColor(), blend_);

@@ -40,8 +40,20 @@ const Texture* TextureCache::get(const std::string& name) {
   std::optional<Size> size = path ? FileLookup::pngSize(*path) : std::nullopt;
   if (!size || size->width <= 0 || size->height <= 0) {
     log(LogLevel::warning, (path ? "picture is not a readable PNG: " : "picture not found: ") + name);
-    textures_.emplace(name, nullptr);  // remembered, so the line is written once
-    return placeholder_.get();
+    // Remembered, so the line is written once.
+    std::optional<Size> expected = missingSizes_ ? missingSizes_(name) : std::nullopt;
+    if (!expected || expected->width < 1 || expected->height < 1) {
+      textures_.emplace(name, nullptr);
+      return placeholder_.get();
+    }
+    auto t = std::make_unique<Texture>();
+    t->key = name;
+    t->width = static_cast<int>(expected->width);
+    t->height = static_cast<int>(expected->height);
+    t->missing = true;
+    const Texture* out = t.get();
+    textures_.emplace(name, std::move(t));
+    return out;
   }
   auto t = std::make_unique<Texture>();
   t->key = name;
@@ -83,7 +95,8 @@ void TextureCache::collect() {
 void TextureCache::drop(uint32_t before) {
   for (auto it = textures_.begin(); it != textures_.end();) {
     const Texture* t = it->second.get();
-    if (t && t->holders <= 0 && t->lastAsked < before) {
+    // A missing picture stays, so that its name keeps to the one log line.
+    if (t && !t->missing && t->holders <= 0 && t->lastAsked < before) {
       if (forget_) forget_(*t);
       it = textures_.erase(it);
     } else {

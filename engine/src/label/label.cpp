@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
+#include "core/missing_box.h"
 #include "hop/draw_context.h"
 #include "hop/engine.h"
 #include "hop/files.h"
@@ -22,6 +24,36 @@ std::string hexColor(Color4B c) {
   char buf[12];
   std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", c.r, c.g, c.b, c.a);
   return buf;
+}
+
+// A font every machine the game runs on has (Debian's fonts-dejavu-core), for labels whose own font
+// file is missing; empty when it is not there either.
+const std::string& fallbackFont() {
+  static const std::string path = [] {
+    for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(p, ec)) return std::string(p);
+    }
+    return std::string();
+  }();
+  return path;
+}
+
+// Where text would go when no font at all can draw it: about half an em per character, one line
+// high per line.
+Size guessTextSize(const std::string& text, float fontSize) {
+  int longest = 0, line = 0, lines = 1;
+  for (unsigned char ch : text) {
+    if (ch == '\n') {
+      ++lines;
+      line = 0;
+    } else if ((ch & 0xC0) != 0x80) {  // one per UTF-8 character, not per byte
+      longest = std::max(longest, ++line);
+    }
+  }
+  const float px = float(pixelSize(fontSize));
+  return {0.55f * px * float(longest), 1.2f * px * float(lines)};
 }
 
 }  // namespace
@@ -53,8 +85,14 @@ void Label::setFontFile(const std::string& fontFile) {
   if (e) {
     if (auto path = e->files().resolve(fontFile)) fontPath_ = *path;
   }
-  if (fontPath_.empty())
-    log(LogLevel::error, "label: font \"" + fontFile + "\" not found; the text stays empty");
+  if (fontPath_.empty()) {
+    // A missing font is reported once, with what is drawn instead.
+    fontPath_ = fallbackFont();
+    if (!e || e->files().firstMiss(fontFile))
+      log(LogLevel::error, "label: font \"" + fontFile + "\" not found; " +
+                               (fontPath_.empty() ? std::string("its text is shown as a box")
+                                                  : "drawn with " + std::filesystem::path(fontPath_).filename().string()));
+  }
   remeasure();
 }
 
@@ -108,7 +146,7 @@ static TextFonts openFonts(const std::string& path, float size, int outline) {
 void Label::remeasure() {
   TextFonts f = openFonts(fontPath_, fontSize_, outlineWidth_);
   hasFont_ = f.fill != nullptr;
-  setContentSize(measureText(f, text_));
+  setContentSize(hasFont_ || text_.empty() ? FontCache::shared().measure(f, text_) : guessTextSize(text_, fontSize_));
   stale_ = true;
 }
 
@@ -151,7 +189,7 @@ void Label::rasterise() {
   }
   if (!e->backend().renderer().showsPixels()) {
     // Nothing is shown: the picture needs its size, not its pixels (left transparent).
-    const Size box = measureText(f, text_);
+    const Size box = FontCache::shared().measure(f, text_);
     const int w = int(box.width) + margins.left + margins.right;
     const int h = int(box.height) + margins.top + margins.bottom;
     if (box.width <= 0 || box.height <= 0 || w <= 0 || h <= 0) return;
@@ -170,7 +208,14 @@ const Texture* Label::texture() {
 
 void Label::draw(DrawContext& dc) {
   const Texture* t = texture();
-  if (!t) return;
+  if (!t) {
+    // No font could draw the text: a box where it would be.
+    if (!hasFont_ && !text_.empty()) {
+      const Size s = contentSize();
+      drawMissingBox(dc, {0, 0, s.width, s.height}, dc.vertexColor(), fontFile_);
+    }
+    return;
+  }
   // The colour is drawn into the picture, so the quad only carries the opacity.
   Rect r(float(-boxX_), float(-boxY_), float(t->width), float(t->height));
   dc.quadLocal(t, r, UvRect{}, Color4B{255, 255, 255, dc.opacity()}, BlendMode::alpha);

@@ -1,5 +1,6 @@
 #include "hop/particle_system.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "hop/draw_context.h"
@@ -16,6 +17,18 @@ namespace {
 // Quads per renderer call, so vertex indices fit in 16 bits.
 constexpr size_t kQuadsPerBatch = 65536 / 4;
 
+// Definitions parsed so far, by file name, with the text they were read from: an effect started
+// again reads its file but does not parse it again (a file that changed is parsed afresh). Main
+// thread only, like the nodes.
+struct KnownDef {
+  std::string text;
+  ParticleDef def;
+};
+std::unordered_map<std::string, KnownDef>& knownDefs() {
+  static std::unordered_map<std::string, KnownDef> known;
+  return known;
+}
+
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
@@ -23,13 +36,18 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   Engine* e = engine();
   auto text = e ? e->files().readFile(plistFile) : std::nullopt;
   if (!text) {
-    log(LogLevel::error, "particles " + plistFile + ": file not found or unreadable");
+    if (!e || e->files().firstMiss(plistFile))
+      log(LogLevel::error, "particles " + plistFile + ": file not found or unreadable");
+    return make<ParticleSystem>(std::move(def), plistFile);
+  }
+  auto& known = knownDefs();
+  if (auto it = known.find(plistFile); it != known.end() && it->second.text == *text) {
+    def = it->second.def;
+  } else if (auto parsed = parseParticlePlist(*text, plistFile)) {
+    def = parsed.value();
+    known.insert_or_assign(plistFile, KnownDef{std::move(*text), std::move(parsed.value())});
   } else {
-    auto parsed = parseParticlePlist(*text, plistFile);
-    if (parsed)
-      def = std::move(parsed.value());
-    else
-      log(LogLevel::error, "particles " + parsed.error());
+    log(LogLevel::error, "particles " + parsed.error());
   }
   return make<ParticleSystem>(std::move(def), plistFile);
 }
@@ -91,9 +109,12 @@ void ParticleSystem::update(float dt) {
     startPending_ = false;
     traceOp("start");
   }
+  // Where new particles are born; an emitter that has stopped only moves the ones it has.
   Affine frame;
-  if (positionType_ == PositionType::free) frame = nodeToWorldTransform();
-  else if (positionType_ == PositionType::relative) frame = nodeToParentTransform();
+  if (emitter_->isActive()) {
+    if (positionType_ == PositionType::free) frame = nodeToWorldTransform();
+    else if (positionType_ == PositionType::relative) frame = nodeToParentTransform();
+  }
   if (emitter_->update(dt, frame)) traceOp("stop");
 }
 

@@ -213,13 +213,15 @@ void Director::step(float dt) {
   }
   applyRequests();
 
-  Renderer& r = engine_.backend().renderer();
-  r.beginFrame({0, 0, 0, 255});
-  {
-    DrawContext dc(r);
-    draw(dc);
+  if (engine_.backend().drawsFrames()) {
+    Renderer& r = engine_.backend().renderer();
+    r.beginFrame({0, 0, 0, 255});
+    {
+      DrawContext dc(r);
+      draw(dc);
+    }
+    r.endFrame();
   }
-  r.endFrame();
 
   engine_.scheduler().purge();
   engine_.actions().purge();

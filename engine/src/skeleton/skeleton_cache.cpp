@@ -39,14 +39,13 @@ std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonF
 
   auto json = files_ ? files_->readFile(jsonFile) : std::nullopt;
   auto atlas = files_ ? files_->readFile(atlasFile) : std::nullopt;
-  if (!json) {
-    log(LogLevel::error, "skeleton " + jsonFile + ": file not found or unreadable");
-    return nullptr;
-  }
-  if (!atlas) {
-    log(LogLevel::error, "skeleton " + atlasFile + ": file not found or unreadable");
-    return nullptr;
-  }
+  // Each missing file is reported once, however often a screen asks for it.
+  auto reportMissing = [this](const std::string& file) {
+    if (!files_ || files_->firstMiss(file)) log(LogLevel::error, "skeleton " + file + ": file not found or unreadable");
+  };
+  if (!json) reportMissing(jsonFile);
+  if (!atlas) reportMissing(atlasFile);
+  if (!json || !atlas) return nullptr;
   if (it != entries_.end() && it->second.jsonText == *json && it->second.atlasText == *atlas) {
     it->second.jsonStamp = std::move(jsonStamp);  // touched, not changed
     it->second.atlasStamp = std::move(atlasStamp);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/missing_box.h"
 #include "hop/draw_context.h"
 #include "hop/engine.h"
 #include "hop/files.h"
@@ -157,7 +158,10 @@ Rect SkeletonNode::skeletonBounds() {
 }
 
 void SkeletonNode::draw(DrawContext& dc) {
-  if (!skeleton_) return;
+  if (!skeleton_) {
+    drawMissingBox(dc, missingBox_, dc.vertexColor(), baseName_);
+    return;
+  }
   if (poseDirty_) pose();
   const SkeletonData& data = skeleton_->data();
   Engine* e = engine();

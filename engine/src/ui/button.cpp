@@ -1,5 +1,6 @@
 #include "hop/ui_button.h"
 
+#include "core/missing_box.h"
 #include "hop/draw_context.h"
 #include "hop/engine.h"
 #include "hop/texture_cache.h"
@@ -104,7 +105,10 @@ void Button::draw(DrawContext& dc) {
   Color4B c = dc.vertexColor();
   c.a = uint8_t(unsigned(c.a) * pictureOpacity_ / 255u);
   if (c.a == 0) return;
-  dc.quadLocal(t, r, UvRect{}, c, BlendMode::alpha);
+  if (t->missing)
+    drawMissingBox(dc, r, c, t == pressedTex_ ? pressed_ : t == disabledTex_ ? disabled_ : normal_);
+  else
+    dc.quadLocal(t, r, UvRect{}, c, BlendMode::alpha);
 }
 
 }  // namespace hop

@@ -1,18 +1,20 @@
 #include "hop/files.h"
 
+#include <sys/stat.h>
+
 #include <array>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <cstdio>
+#include <memory>
 
 namespace hop {
-namespace fs = std::filesystem;
 
 FileLookup::FileLookup(std::string root) : root_(std::move(root)) {}
 
-void FileLookup::setRoot(std::string root) { root_ = std::move(root); }
+void FileLookup::setRoot(std::string root) {
+  root_ = std::move(root);
+  missed_.clear();  // another pack: its missing files are reported afresh
+}
 
 void FileLookup::addSearchPath(std::string folder) { searchPaths_.push_back(std::move(folder)); }
 
@@ -29,20 +31,32 @@ bool FileLookup::isSafeName(std::string_view name) {
   return true;
 }
 
+namespace {
+
+// folder/name as a path joins them (name is relative).
+std::string joined(std::string_view folder, std::string_view name) {
+  std::string out;
+  out.reserve(folder.size() + 1 + name.size());
+  out += folder;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 std::optional<std::string> FileLookup::resolve(std::string_view name) const {
   if (!isSafeName(name)) return std::nullopt;
-  const fs::path rel{std::string(name)};
-  auto tryIn = [&](const fs::path& folder) -> std::optional<std::string> {
-    const fs::path full = folder / rel;
-    std::error_code ec;
-    if (fs::is_regular_file(full, ec)) return full.string();
-    return std::nullopt;
-  };
-  const fs::path root{root_.empty() ? "." : root_};
-  if (auto p = tryIn(root)) return p;
+  const std::string_view root = root_.empty() ? std::string_view(".") : std::string_view(root_);
+  if (std::string full = joined(root, name); isRegularFile(full)) return full;
   for (const std::string& folder : searchPaths_) {
-    const fs::path f{folder};
-    if (auto p = tryIn(f.is_absolute() ? f : root / f)) return p;
+    std::string full = joined(!folder.empty() && folder.front() == '/' ? folder : joined(root, folder), name);
+    if (isRegularFile(full)) return full;
   }
   return std::nullopt;
 }
@@ -50,10 +64,19 @@ std::optional<std::string> FileLookup::resolve(std::string_view name) const {
 std::optional<std::string> FileLookup::readFile(std::string_view name) const {
   const auto path = resolve(name);
   if (!path) return std::nullopt;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path->c_str(), "rb"), &std::fclose);
+  if (!file) return std::nullopt;
+  // Read in one go at the size the file has now, then on to the end in case it grew meanwhile.
+  std::string data;
+  struct stat st {};
+  if (::fstat(::fileno(file.get()), &st) == 0 && st.st_size > 0) data.resize(static_cast<std::size_t>(st.st_size));
+  std::size_t used = std::fread(data.data(), 1, data.size(), file.get());
+  while (used == data.size() && !std::feof(file.get()) && !std::ferror(file.get())) {
+    data.resize(data.size() + 4096);
+    used += std::fread(data.data() + used, 1, data.size() - used, file.get());
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  data.resize(used);
   return data;
 }
 
@@ -61,11 +84,10 @@ std::optional<Size> FileLookup::pngSize(const std::string& path) {
   // 8-byte signature, then the first chunk: length 13, type "IHDR", width, height (big-endian).
   static constexpr std::array<unsigned char, 16> head = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
                                                          0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return std::nullopt;
   std::array<unsigned char, 24> buf{};
-  in.read(reinterpret_cast<char*>(buf.data()), buf.size());
-  if (in.gcount() != static_cast<std::streamsize>(buf.size())) return std::nullopt;
+  if (std::fread(buf.data(), 1, buf.size(), file.get()) != buf.size()) return std::nullopt;
   for (std::size_t i = 0; i < head.size(); ++i) {
     if (buf[i] != head[i]) return std::nullopt;
   }

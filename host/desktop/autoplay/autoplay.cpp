@@ -144,7 +144,11 @@ void AutoplayDriver::onScreenChanged(const std::string& name, const hop::Scene* 
     }
     playing_ = n;
     say("level " + std::to_string(n) + " (" + name + ") started");
+    // A replay (a lost mini-game opens again) keeps the clock of the level's first start, so a
+    // level that is never won ends the run instead of being replayed for ever.
+    const std::string what = "level " + std::to_string(n);
+    if (what == deadlineWhat_) continue;
     deadline_ = now_ + kLevelSeconds;
-    deadlineWhat_ = "level " + std::to_string(n);
+    deadlineWhat_ = what;
   }
 }

@@ -9,11 +9,10 @@ namespace {
 class LevelCompletePlayer final : public ScreenPlayer {
   void play(PlayContext& c) override {
     if (barFullAt_ < 0) {
-      for (const SeenNode& n : c.look().nodes())
-        if (n.type == "Label" && n.text.find("100") != std::string::npos) {
-          barFullAt_ = c.now();
-          c.say("level-complete screen: bar at 100 %");
-        }
+      for ([[maybe_unused]] const SeenNode* label : c.look().labels("100")) {
+        barFullAt_ = c.now();
+        c.say("level-complete screen: bar at 100 %");
+      }
     }
     const int target = c.nextTarget();
     if (target == 0) {

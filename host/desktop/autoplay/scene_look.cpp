@@ -1,6 +1,7 @@
 #include "autoplay/scene_look.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "hop/node.h"
 
@@ -11,9 +12,9 @@ SeenNode SceneLook::see(const hop::Node* n) {
   n->describe(info);
   SeenNode seen;
   seen.node = n;
-  seen.type = info.type;
-  seen.picture = info.picture;
-  seen.text = info.text;
+  seen.type = std::move(info.type);
+  seen.picture = std::move(info.picture);
+  seen.text = std::move(info.text);
   seen.box = worldBox(*n);
   seen.opacity = n->opacity();
   return seen;
@@ -44,6 +45,32 @@ const SeenNode* SceneLook::first(const std::string& picture) const {
   for (const SeenNode& n : nodes())
     if (n.picture == picture) return &n;
   return nullptr;
+}
+
+std::vector<const SeenNode*> SceneLook::labels(std::string_view piece) const {
+  std::vector<const SeenNode*> out;
+  if (collected_) {
+    for (const SeenNode& n : nodes_)
+      if (n.type == "Label" && n.text.find(piece) != std::string::npos) out.push_back(&n);
+  } else if (scene_) {
+    collectLabels(scene_, piece, out);
+  }
+  return out;
+}
+
+// The walk of collect(), seeing only the labels that match.
+void SceneLook::collectLabels(const hop::Node* n, std::string_view piece, std::vector<const SeenNode*>& out) const {
+  if (!n->isVisible()) return;
+  if (std::strcmp(n->typeName(), "Label") == 0) {  // what describe() gives as its type
+    hop::NodeInfo info;
+    n->describe(info);
+    if (info.type == "Label" && info.text.find(piece) != std::string::npos) {
+      auto it = found_.find(n);
+      if (it == found_.end()) it = found_.emplace(n, see(n)).first;
+      out.push_back(&it->second);
+    }
+  }
+  for (const hop::Node* c : n->children()) collectLabels(c, piece, out);
 }
 
 const SeenNode* SceneLook::find(const hop::Node* node) const {

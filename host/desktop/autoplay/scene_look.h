@@ -5,6 +5,7 @@
 // its parents; the whole list is gathered the first time a question needs it.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +33,9 @@ class SceneLook {
   // Every visible node showing the picture (or skeleton base name).
   std::vector<const SeenNode*> all(const std::string& picture) const;
   const SeenNode* first(const std::string& picture) const;
+  // Every visible label whose text contains `piece`, in the order of the whole list; found without
+  // gathering it (a screen that waits for a text asks each frame).
+  std::vector<const SeenNode*> labels(std::string_view piece) const;
   // The node as seen now; nullptr when it is hidden (itself or a parent) or not in the scene.
   const SeenNode* find(const hop::Node* node) const;
   const std::vector<SeenNode>& nodes() const;
@@ -41,11 +45,12 @@ class SceneLook {
 
  private:
   void collect(const hop::Node* n) const;
+  void collectLabels(const hop::Node* n, std::string_view piece, std::vector<const SeenNode*>& out) const;
   static SeenNode see(const hop::Node* n);
   const hop::Node* scene_;
   mutable bool collected_ = false;
   mutable std::vector<SeenNode> nodes_;
-  mutable std::unordered_map<const hop::Node*, SeenNode> found_;  // find() before the whole list
+  mutable std::unordered_map<const hop::Node*, SeenNode> found_;  // find(), labels() before the whole list
 };
 
 // The node's own box in world design points, drawn or not (hidden hit areas too).
