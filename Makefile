@@ -7,7 +7,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
-.PHONY: deps configure build test play fuzz bench kill clean
+.PHONY: deps configure build test play fuzz bench kill monkey clean
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -35,6 +35,12 @@ fuzz: deps
 # (CI runs a few in the test suite).
 kill: build
 	@BUNNY_KILL_CYCLES=$${KILL_CYCLES:-1000} $(BUILD)/bin/test_soak --gtest_filter='StoreKill.*'
+
+# The seeded monkey through every screen, level and --ads mode: 5,000,000 events (CI runs a
+# short one in the test suite). MONKEY_SEED picks another run.
+monkey: build
+	@BUNNY_MONKEY_EVENTS=$${MONKEY_EVENTS:-5000000} BUNNY_MONKEY_SEED=$${MONKEY_SEED:-20261224} \
+	  $(BUILD)/bin/test_monkey --gtest_filter='EveryAdMode/MonkeySoak.*'
 
 clean:
 	rm -rf build build-asan build-fuzz

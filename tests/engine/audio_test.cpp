@@ -124,6 +124,41 @@ TEST(AudioEngine, DeviceReportsFinishedOneShots) {
   EXPECT_EQ(status(audio, loop), SoundStatus::playing);
 }
 
+// A long session plays sounds without end: of those that stopped (by id, by the device ending a
+// one-shot, or all at once) only the latest are kept; what still plays is all there.
+TEST(AudioEngine, KeepsOnlyTheLatestStoppedSounds) {
+  RecordingDevice device;
+  hop::AudioEngine audio(&device);
+  const std::size_t kept = hop::AudioEngine::kStoppedKept;
+  const int first = audio.play("tap.mp3");
+  audio.stop(first);
+  const int music = audio.play("ZNV_280721_BGMusic.mp3", true);
+  int last = 0;
+  for (std::size_t i = 0; i < 2 * kept; ++i) {
+    last = audio.play("tap.mp3");
+    if (i % 2 == 0)
+      audio.stop(last);
+    else
+      device.ended.push_back(last);
+    audio.update();
+  }
+  EXPECT_EQ(audio.sounds().size(), kept + 1);
+  EXPECT_FALSE(audio.state(first));
+  EXPECT_EQ(status(audio, music), SoundStatus::playing);
+  EXPECT_EQ(status(audio, last), SoundStatus::stopped);
+
+  for (std::size_t i = 0; i < kept; ++i) audio.play("tap.mp3");
+  audio.stopAll();
+  EXPECT_EQ(audio.sounds().size(), kept);
+  EXPECT_FALSE(audio.state(music));  // stopped first of all
+  // Forgotten ids are as harmless as unknown ones.
+  audio.stop(music);
+  audio.setVolume(music, 0.5f);
+  audio.markFinished(music);
+  EXPECT_FALSE(audio.state(music));
+  EXPECT_EQ(audio.sounds().size(), kept);
+}
+
 TEST(AudioEngine, DeviceGetsResolvedPathsAndMissingFilesStayQuiet) {
   const auto root = std::filesystem::temp_directory_path() / ("hop_audio_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root);

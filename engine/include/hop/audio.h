@@ -1,6 +1,8 @@
 #pragma once
 // Audio: the engine keeps the state of every sound itself (so tests read it without a device);
-// a backend's AudioDevice makes the actual noise.
+// a backend's AudioDevice makes the actual noise. Of the sounds that have stopped it keeps the
+// last kStoppedKept, so that a long session does not grow without end.
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -75,19 +77,27 @@ class AudioEngine {
   void markFinished(int id);
 
   std::optional<SoundState> state(int id) const;
-  // Every sound started in this run, by id (stopped ones included).
+  // Stopped sounds whose state is kept; older ones are forgotten (an id the engine has forgotten
+  // is as harmless as an unknown one).
+  static constexpr std::size_t kStoppedKept = 4096;
+
+  // Every sound started in this run that is playing or paused, and the last kStoppedKept that
+  // stopped, by id.
   const std::map<int, SoundState>& sounds() const { return sounds_; }
   // Ids currently playing, in id order.
   std::vector<int> playingIds() const;
 
  private:
   void traceOp(const char* op, int id, const SoundState* s);
+  // The sound has just stopped: remembered as the latest stopped one, the oldest forgotten.
+  void stopped(int id);
 
   AudioDevice* device_ = nullptr;
   const FileLookup* files_ = nullptr;
   Trace* trace_ = nullptr;
   std::map<int, SoundState> sounds_;
   std::set<int> pausedByPauseAll_;
+  std::deque<int> stoppedOrder_;  // ids of stopped sounds, oldest first
   std::set<std::string> missingLogged_;
   std::vector<int> finishedScratch_;
   int nextId_ = 1;

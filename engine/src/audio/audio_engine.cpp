@@ -61,16 +61,20 @@ void AudioEngine::stop(int id) {
   it->second.status = SoundStatus::stopped;
   pausedByPauseAll_.erase(id);
   if (device_ != nullptr) device_->stop(id);
+  stopped(id);
 }
 
 void AudioEngine::stopAll() {
   traceOp("stop-all", 0, nullptr);
+  std::vector<int> ids;
   for (auto& [id, s] : sounds_) {
     if (s.status == SoundStatus::stopped) continue;
     s.status = SoundStatus::stopped;
     if (device_ != nullptr) device_->stop(id);
+    ids.push_back(id);
   }
   pausedByPauseAll_.clear();
+  for (const int id : ids) stopped(id);
 }
 
 void AudioEngine::pauseAll() {
@@ -103,9 +107,18 @@ void AudioEngine::update() {
 
 void AudioEngine::markFinished(int id) {
   const auto it = sounds_.find(id);
-  if (it == sounds_.end() || it->second.loop) return;
+  if (it == sounds_.end() || it->second.loop || it->second.status == SoundStatus::stopped) return;
   it->second.status = SoundStatus::stopped;
   pausedByPauseAll_.erase(id);
+  stopped(id);
+}
+
+void AudioEngine::stopped(int id) {
+  stoppedOrder_.push_back(id);
+  while (stoppedOrder_.size() > kStoppedKept) {
+    sounds_.erase(stoppedOrder_.front());
+    stoppedOrder_.pop_front();
+  }
 }
 
 std::optional<SoundState> AudioEngine::state(int id) const {
