@@ -1,8 +1,9 @@
 // The whole built-in autoplay, as a player starts it: bunny-care --autoplay through every level that
-// is built, headless (game seconds per wall second, peak memory, start to first frame) and offscreen on the GL renderer
-// (peak memory and how much it grew after the first frame). Each run is a child process with a
-// fresh store, so its memory is its own. BUNNY_CARE in the environment names another binary to
-// measure (an older build, say).
+// is built, headless (game seconds per wall second, peak memory, start to first frame) and offscreen
+// on the GL renderer (peak memory, how much it grew after the first frame, and how far the memory
+// drifted between the level-complete screens of the first and the last level). Each run is a child
+// process with a fresh store, so its memory is its own. BUNNY_CARE in the environment names another
+// binary to measure (an older build, say).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ struct RunResult {
   bool ok = false;
   double wallSeconds = 0, gameSeconds = 0;
   double peakMb = 0, firstFrameMb = 0;
+  // Resident set each time the level-complete screen's bar is full: the same screen after every
+  // level, so any drift between them is memory kept from the levels played.
+  std::vector<double> levelEndMb;
   double firstFrameSeconds = 0;  // from the start of the process to its first frame
 };
 
@@ -84,6 +89,7 @@ RunResult runAutoplay(const char* mode) {
       r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (r.firstFrameMb == 0) r.firstFrameMb = residentMb(pid);
     r.gameSeconds = t;
+    if (std::strstr(buf, "level-complete screen: bar at 100 %")) r.levelEndMb.push_back(residentMb(pid));
   }
   if (lines) std::fclose(lines);
   int status = 0;
@@ -113,6 +119,11 @@ void BM_HeadlessAutoplay(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessAutoplay)->UseManualTime()->Iterations(1)->Repetitions(kRuns)->Unit(benchmark::kMillisecond);
 
+// From the first level's end to the last one's; 0 with fewer than two.
+double levelEndDrift(const RunResult& r) {
+  return r.levelEndMb.size() < 2 ? 0 : r.levelEndMb.back() - r.levelEndMb.front();
+}
+
 void BM_OffscreenAutoplay(benchmark::State& state) {
   for (auto _ : state) {
     RunResult r = runAutoplay("--offscreen");
@@ -120,6 +131,7 @@ void BM_OffscreenAutoplay(benchmark::State& state) {
     state.SetIterationTime(r.wallSeconds);
     state.counters["peak_MB"] = r.peakMb;
     state.counters["growth_MB"] = r.peakMb - r.firstFrameMb;
+    state.counters["drift_MB"] = levelEndDrift(r);
     gOffscreen.push_back(r);
   }
 }
@@ -151,5 +163,6 @@ int main(int argc, char** argv) {
   figures("offscreen_autoplay_peak_memory", gOffscreen, [](const RunResult& r) { return r.peakMb; }, "MB");
   figures("offscreen_autoplay_growth_after_first_frame", gOffscreen,
           [](const RunResult& r) { return r.peakMb - r.firstFrameMb; }, "MB");
+  figures("offscreen_autoplay_drift_between_level_ends", gOffscreen, levelEndDrift, "MB");
   return 0;
 }

@@ -2,17 +2,21 @@
 // middle of the floor-dust step, the floor tool in the hand and its dust flying. hop's whole frame (game
 // logic, actions, particles, transforms, batching, SDL_RenderGeometry) is set against plain
 // SDL_RenderGeometry calls that draw the very same triangles, captured from the game a moment
-// before. A survey of the other screens says how much each one draws and how long its frame takes
-// both ways, and child processes measure the time from creating the backend and engine to the
-// first frame shown.
+// before, in wall time and in the main thread's CPU time (the GL driver rasterises on threads of
+// its own, which the wall time waits for and the CPU time leaves out). A survey of the other
+// screens says how much each one draws and how long its frame takes both ways, the two sides
+// taking turns frame by frame, and child processes measure the time from creating the backend and
+// engine to the first frame shown.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,31 +126,64 @@ double median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// The median time of one whole frame, pixels finished, over `frames` frames; before each one
-// `beforeFrame` runs (a finger move, say).
-double medianFrameMs(int frames, void (*beforeFrame)() = nullptr) {
-  SDL_Renderer* r = g_game->backend().sdlRenderer();
-  std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
-    if (beforeFrame) beforeFrame();
-    const auto start = std::chrono::steady_clock::now();
-    g_game->frames(1);
-    finishFrame(r);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return median(std::move(ms));
+// CPU time of the calling thread, in milliseconds.
+double threadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-// The same for plain SDL drawing `batches` again and again.
-double medianReplayMs(const Batches& batches, int frames) {
-  std::vector<double> ms;
-  for (int i = 0; i < frames; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    replay(batches);
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return median(std::move(ms));
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// One side's frames: wall and main-thread CPU milliseconds of each.
+struct Times {
+  std::vector<double> wall, cpu;
+  template <typename F>
+  void time(F&& frame) {
+    const double w0 = wallMs(), c0 = threadCpuMs();
+    frame();
+    cpu.push_back(threadCpuMs() - c0);
+    wall.push_back(wallMs() - w0);
+  }
+};
+
+struct Medians {
+  double hopWall = 0, rawWall = 0, hopCpu = 0, rawCpu = 0;
+};
+
+// hop's whole frame (with `beforeFrame` first, a finger move say) and plain SDL drawing `batches`
+// take turns for `frames` frames each, pixels finished every time, so that neither side gets the
+// quieter moments of the machine.
+Medians interleavedFrames(const Batches& batches, int frames, void (*beforeFrame)() = nullptr) {
+  SDL_Renderer* r = g_game->backend().sdlRenderer();
+  Times hop, raw;
+  for (int i = 0; i < frames; ++i) {
+    if (beforeFrame) beforeFrame();
+    hop.time([&] {
+      g_game->frames(1);
+      finishFrame(r);
+    });
+    raw.time([&] { replay(batches); });
+  }
+  return {median(hop.wall), median(raw.wall), median(hop.cpu), median(raw.cpu)};
+}
+
+void printSurveyLine(const char* name, const FrameSize& s, const Medians& m) {
+  std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f %8.2f %8.2f\n", name, s.quads, s.calls, s.textures, s.fill,
+              m.hopWall, m.rawWall, m.hopCpu, m.rawCpu);
+}
+
+// A screen's name as a figure name: letters and digits, the rest as '_'.
+std::string figureName(const std::string& screen) {
+  std::string out;
+  for (char c : screen) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  while (!out.empty() && out.back() == '_') out.pop_back();
+  return out;
+}
+
+std::vector<std::pair<std::string, Medians>> g_survey;
 
 // --- level 1 in the middle of play -------------------------------------------------------------
 
@@ -215,42 +252,52 @@ void survey() {
       {"LoadingScreen_Complete", [] { return createScreen(Screen::LoadingScreen_Complete); }},
       {"View1 (just opened)", [] { return createLevelScene(1); }},
   };
-  std::printf("%-28s %6s %6s %9s %6s %8s %8s\n", "screen (after 3 s)", "quads", "calls", "textures", "fill",
-              "hop ms", "raw ms");
+  std::printf("%-28s %6s %6s %9s %6s %8s %8s %8s %8s\n", "screen (after 3 s)", "quads", "calls", "textures",
+              "fill", "hop ms", "raw ms", "hop cpu", "raw cpu");
   for (const Candidate& c : screens) {
     g_game->replace(c.create());
     g_game->advance(3);
     const Batches frame = captureFrame();
-    const FrameSize s = measure(frame);
-    const double hopMs = medianFrameMs(kSurveyFrames);
-    std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f\n", c.name, s.quads, s.calls, s.textures, s.fill, hopMs,
-                medianReplayMs(frame, kSurveyFrames));
+    const Medians m = interleavedFrames(frame, kSurveyFrames);
+    printSurveyLine(c.name, measure(frame), m);
+    g_survey.emplace_back(c.name, m);
   }
 }
 
 // --- the benchmarks ------------------------------------------------------------------------------
 
+// The main thread's CPU milliseconds per frame of each repetition, by side.
+std::vector<double> g_hopCpu, g_rawCpu;
+
 void BM_HopView1MidPlay(benchmark::State& state) {
   SDL_Renderer* r = g_game->backend().sdlRenderer();
   long quads = 0;
+  const double cpu0 = threadCpuMs();
   for (auto _ : state) {
     moveFinger();
     g_game->frames(1);
     finishFrame(r);
     quads += g_game->renderer().lastFrameCounts().triangles / 2;
   }
+  const double cpu = (threadCpuMs() - cpu0) / double(state.iterations());
+  g_hopCpu.push_back(cpu);
   state.counters["quads"] = double(quads) / double(state.iterations());
+  state.counters["thread_cpu_ms"] = cpu;
 }
 
 void BM_RawSdlSameTriangles(benchmark::State& state) {
   size_t frame = 0;
   long quads = 0;
+  const double cpu0 = threadCpuMs();
   for (auto _ : state) {
     const Batches& batches = g_captured[frame++ % g_captured.size()];
     replay(batches);
     for (const auto& b : batches) quads += long(b.indices.size() / 6);
   }
+  const double cpu = (threadCpuMs() - cpu0) / double(state.iterations());
+  g_rawCpu.push_back(cpu);
   state.counters["quads"] = double(quads) / double(state.iterations());
+  state.counters["thread_cpu_ms"] = cpu;
 }
 
 BENCHMARK(BM_HopView1MidPlay)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond);
@@ -322,10 +369,10 @@ int main(int argc, char** argv) {
   }
   // BENCH_RENDER_SHOT=file.png keeps a picture of the frame being measured.
   if (const char* shot = std::getenv("BENCH_RENDER_SHOT")) g_game->backend().screenshot(shot);
-  const FrameSize busy = measure(g_captured.front());
-  const double busyMs = medianFrameMs(kSurveyFrames, moveFinger);
-  std::printf("%-28s %6d %6d %9d %5.1fx %8.2f %8.2f\n\n", "View1 (floor dust, tool)", busy.quads, busy.calls,
-              busy.textures, busy.fill, busyMs, medianReplayMs(g_captured.front(), kSurveyFrames));
+  const Medians busy = interleavedFrames(g_captured.front(), kSurveyFrames, moveFinger);
+  printSurveyLine("View1 (floor dust, tool)", measure(g_captured.front()), busy);
+  std::printf("\n");
+  g_survey.emplace_back("View1 floor dust", busy);
 
   hopbench::Recorder rec;
   hopbench::runInterleaved(argc, argv, rec);
@@ -341,9 +388,19 @@ int main(int argc, char** argv) {
   std::printf("renderer %s, %d x %d, View1 mid-play (%s, dirt left %d), medians of %d x %d frames, %zu of %d starts\n",
               rendererName.c_str(), kWidth, kHeight, stillMidPlay ? "still rubbing" : "STEP CHANGED", dirtLeft,
               kRepetitions, kFrames, starts.size(), kStarts);
+  const double hopCpu = median(g_hopCpu), rawCpu = median(g_rawCpu);
   if (hopMs > 0 && rawMs > 0) hopbench::figure("render_vs_raw_sdl", hopMs / rawMs, "x");
+  if (hopCpu > 0 && rawCpu > 0) hopbench::figure("render_cpu_vs_raw_sdl", hopCpu / rawCpu, "x");
   if (hopMs > 0) hopbench::figure("render_frame_ms", hopMs, "ms");
   if (rawMs > 0) hopbench::figure("raw_sdl_frame_ms", rawMs, "ms");
+  if (hopCpu > 0) hopbench::figure("render_frame_cpu_ms", hopCpu, "ms");
+  if (rawCpu > 0) hopbench::figure("raw_sdl_frame_cpu_ms", rawCpu, "ms");
+  double slowest = 0;
+  for (const auto& [name, m] : g_survey) {
+    hopbench::figure(("screen_frame_ms_" + figureName(name)).c_str(), m.hopWall, "ms");
+    slowest = std::max(slowest, m.hopWall);
+  }
+  if (!g_survey.empty()) hopbench::figure("slowest_screen_frame_ms", slowest, "ms");
   if (!starts.empty()) hopbench::figure("start_to_first_frame", median(starts), "s");
   return 0;
 }

@@ -1,115 +1,318 @@
-// One frame of skeletal animation for a crowd: 50 skeletons of 30 bones each, every bone and slot
-// keyed. "Frame" = advance the animation state, pose the bones from their timelines, compute the
-// world transforms. The baseline is the bare world-transform pass over the same bones.
+// One frame of skeletal animation for a crowd of the game's own bunnies: the three bunny skeletons
+// of the asset pack, loaded the way the game loads them (through the engine's skeleton cache), 16
+// of each, every one playing another of the bunny's animations, out of step. hop's frame (advance
+// the animation state, pose the bones and slots from their timelines, compute the world
+// transforms) is set against a hand-written pose of the same bones: a plain loop over the same
+// keys, copied out of the same data, that computes the same world transforms and slot colours.
+// The two are checked to agree before they are timed; their repetitions take turns.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "hop/animation_state.h"
+#include "hop/files.h"
 #include "hop/skeleton.h"
+#include "hop/skeleton_cache.h"
 #include "hop/skeleton_data.h"
 
 namespace {
 
-constexpr int kSkeletons = 50;
-constexpr int kBones = 30;
+constexpr const char* kBunnies[] = {"KX280721_B_1", "KX280721_B_2", "KX280721_B_3"};
+constexpr int kPerBunny = 16;
+constexpr float kDt = 1.0f / 60;
+constexpr int kFrames = 20000;
+constexpr int kRepetitions = 9;
 
-std::string crowdJson() {
-  std::string j = R"({"bones":[{"name":"b0"})";
-  for (int i = 1; i < kBones; ++i)
-    j += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string((i - 1) / 2) +
-         "\",\"x\":10,\"y\":" + std::to_string(i) + ",\"rotation\":" + std::to_string(i * 7) + "}";
-  j += R"(],"slots":[)";
-  for (int i = 0; i < kBones; ++i)
-    j += std::string(i ? "," : "") + "{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"b" + std::to_string(i) +
-         "\",\"attachment\":\"part\"}";
-  j += R"(],"animations":{"Idle":{"duration":2,"bones":{)";
-  for (int i = 0; i < kBones; ++i) {
-    j += std::string(i ? "," : "") + "\"b" + std::to_string(i) + "\":{\"rotate\":[";
-    for (int k = 0; k <= 8; ++k)
-      j += std::string(k ? "," : "") + "{\"time\":" + std::to_string(k * 0.25) + ",\"angle\":" + std::to_string((k % 3) * 5) + "}";
-    j += "],\"translate\":[{\"time\":0},{\"time\":1,\"x\":3,\"y\":4},{\"time\":2}],";
-    j += "\"scale\":[{\"time\":0},{\"time\":1,\"x\":1.1,\"y\":0.9},{\"time\":2}]}";
-  }
-  j += R"(},"slots":{)";
-  for (int i = 0; i < kBones; ++i)
-    j += std::string(i ? "," : "") + "\"s" + std::to_string(i) +
-         "\":{\"color\":[{\"time\":0,\"color\":\"ffffffff\"},{\"time\":2,\"color\":\"ffffff80\"}]}";
-  j += "}}}}";
-  return j;
-}
+// --- hop -----------------------------------------------------------------------------------------
 
-struct Crowd {
-  std::shared_ptr<const hop::SkeletonData> data;
+struct HopCrowd {
   std::vector<std::unique_ptr<hop::Skeleton>> skeletons;
   std::vector<std::unique_ptr<hop::AnimationState>> states;
 
-  Crowd() {
-    auto parsed = hop::loadSkeleton(crowdJson(), "crowd.json", "page p.png 64 64\nregion part 0 0 16 16\n", "crowd.atlas");
-    if (!parsed) {
-      std::fprintf(stderr, "%s\n", parsed.error().c_str());
-      std::abort();
-    }
-    data = std::make_shared<const hop::SkeletonData>(std::move(parsed.value()));
-    for (int i = 0; i < kSkeletons; ++i) {
-      skeletons.push_back(std::make_unique<hop::Skeleton>(data));
-      states.push_back(std::make_unique<hop::AnimationState>());
-      states.back()->setAnimation(1, *data->findAnimation("Idle"), true);
-      states.back()->update(0.037f * static_cast<float>(i));  // out of step with each other
-    }
-  }
-
-  void frame(float dt) {
-    for (int i = 0; i < kSkeletons; ++i) {
-      states[i]->update(dt);
+  void frame() {
+    for (size_t i = 0; i < skeletons.size(); ++i) {
+      states[i]->update(kDt);
       states[i]->apply(*skeletons[i]);
       skeletons[i]->updateWorldTransform();
     }
   }
-
-  void worldOnly() {
-    for (auto& s : skeletons) s->updateWorldTransform();
-  }
 };
 
+// --- by hand -------------------------------------------------------------------------------------
 
-void BM_CrowdFrame(benchmark::State& state) {
-  Crowd crowd;
-  for (auto _ : state) {
-    crowd.frame(1.0f / 60);
-    benchmark::DoNotOptimize(crowd.skeletons.back()->bones().back().world);
+// One timeline's keys as plain arrays: time, values, and whether the key holds until the next.
+struct Keys {
+  std::vector<float> time, a, b;
+  std::vector<char> stepped;
+};
+
+struct HandBoneTimelines {
+  int bone = 0;
+  Keys rotate, translate, scale;
+};
+
+struct HandSlotTimelines {
+  int slot = 0;
+  std::vector<float> colorTime;
+  std::vector<hop::Color4F> color;
+  std::vector<char> colorStepped;
+  std::vector<float> attachmentTime;
+  std::vector<int> attachment;
+};
+
+struct HandBone {
+  int parent = -1;
+  float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;  // setup pose
+};
+
+struct HandSkeleton {
+  std::vector<HandBone> bones;
+  std::vector<HandBoneTimelines> boneTimelines;
+  std::vector<HandSlotTimelines> slotTimelines;
+  float duration = 0;
+  double time = 0;
+  std::vector<hop::Affine> world;
+  std::vector<hop::Color4F> slotColor;
+  std::vector<int> slotAttachment;
+};
+
+// The last key at or before t, and how far towards the next one.
+inline int keyAt(const std::vector<float>& times, float t, float& along) {
+  int i = 0;
+  const int n = int(times.size());
+  while (i + 1 < n && times[size_t(i) + 1] <= t) ++i;
+  along = 0;
+  if (t >= times[size_t(i)] && i + 1 < n) {
+    const float span = times[size_t(i) + 1] - times[size_t(i)];
+    along = span > 0 ? (t - times[size_t(i)]) / span : 1.0f;
+  }
+  return i;
+}
+
+inline bool sample(const Keys& k, float t, float& a, float& b) {
+  if (k.time.empty()) return false;
+  float along = 0;
+  const size_t i = size_t(keyAt(k.time, t, along));
+  if (along > 0 && !k.stepped[i]) {
+    a = k.a[i] + (k.a[i + 1] - k.a[i]) * along;
+    b = k.b[i] + (k.b[i + 1] - k.b[i]) * along;
+  } else {
+    a = k.a[i];
+    b = k.b[i];
+  }
+  return true;
+}
+
+void handFrame(HandSkeleton& s) {
+  s.time += kDt;
+  const float t = s.duration > 0 ? float(std::fmod(s.time, double(s.duration))) : 0;
+  struct Local {
+    float x, y, rotation, scaleX, scaleY;
+  };
+  Local local[64];
+  const size_t n = s.bones.size();
+  for (size_t i = 0; i < n; ++i) {
+    const HandBone& b = s.bones[i];
+    local[i] = {b.x, b.y, b.rotation, b.scaleX, b.scaleY};
+  }
+  for (const HandBoneTimelines& tl : s.boneTimelines) {
+    Local& l = local[tl.bone];
+    float a = 0, b = 0;
+    if (sample(tl.rotate, t, a, b)) l.rotation += a;
+    if (sample(tl.translate, t, a, b)) {
+      l.x += a;
+      l.y += b;
+    }
+    if (sample(tl.scale, t, a, b)) {
+      l.scaleX *= a;
+      l.scaleY *= b;
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Local& l = local[i];
+    const float rad = l.rotation * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(rad), sn = std::sin(rad);
+    const hop::Affine m{c * l.scaleX, sn * l.scaleX, -sn * l.scaleY, c * l.scaleY, l.x, l.y};
+    const int p = s.bones[i].parent;
+    s.world[i] = p >= 0 ? s.world[size_t(p)] * m : m;
+  }
+  for (const HandSlotTimelines& tl : s.slotTimelines) {
+    if (!tl.colorTime.empty()) {
+      float along = 0;
+      const size_t i = size_t(keyAt(tl.colorTime, t, along));
+      const hop::Color4F& a = tl.color[i];
+      if (along > 0 && !tl.colorStepped[i]) {
+        const hop::Color4F& b = tl.color[i + 1];
+        s.slotColor[size_t(tl.slot)] = {a.r + (b.r - a.r) * along, a.g + (b.g - a.g) * along,
+                                        a.b + (b.b - a.b) * along, a.a + (b.a - a.a) * along};
+      } else {
+        s.slotColor[size_t(tl.slot)] = a;
+      }
+    }
+    if (!tl.attachmentTime.empty()) {
+      size_t i = 0;
+      while (i + 1 < tl.attachmentTime.size() && tl.attachmentTime[i + 1] <= t) ++i;
+      s.slotAttachment[size_t(tl.slot)] = tl.attachment[i];
+    }
   }
 }
-BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_BaselineWorldTransformsOnly(benchmark::State& state) {
-  Crowd crowd;
+template <typename KeyT, typename A, typename B>
+Keys copyKeys(const std::vector<KeyT>& keys, A first, B second) {
+  Keys k;
+  for (const KeyT& key : keys) {
+    k.time.push_back(key.time);
+    k.a.push_back(first(key));
+    k.b.push_back(second(key));
+    k.stepped.push_back(key.curve == hop::Curve::stepped);
+  }
+  return k;
+}
+
+HandSkeleton handSkeleton(const hop::SkeletonData& data, const hop::Animation& anim, double startTime) {
+  HandSkeleton s;
+  for (const hop::BoneData& b : data.bones) s.bones.push_back({b.parent, b.x, b.y, b.rotation, b.scaleX, b.scaleY});
+  for (const hop::BoneTimelines& tl : anim.boneTimelines()) {
+    HandBoneTimelines h;
+    h.bone = tl.bone;
+    h.rotate = copyKeys(tl.rotate, [](const hop::FloatKey& k) { return k.value; }, [](const hop::FloatKey&) { return 0.0f; });
+    h.translate = copyKeys(tl.translate, [](const hop::Vec2Key& k) { return k.x; }, [](const hop::Vec2Key& k) { return k.y; });
+    h.scale = copyKeys(tl.scale, [](const hop::Vec2Key& k) { return k.x; }, [](const hop::Vec2Key& k) { return k.y; });
+    s.boneTimelines.push_back(std::move(h));
+  }
+  for (const hop::SlotTimelines& tl : anim.slotTimelines()) {
+    HandSlotTimelines h;
+    h.slot = tl.slot;
+    for (const hop::ColorKey& k : tl.color) {
+      h.colorTime.push_back(k.time);
+      h.color.push_back(k.color);
+      h.colorStepped.push_back(k.curve == hop::Curve::stepped);
+    }
+    for (const hop::AttachmentKey& k : tl.attachment) {
+      h.attachmentTime.push_back(k.time);
+      h.attachment.push_back(k.attachment);
+    }
+    s.slotTimelines.push_back(std::move(h));
+  }
+  s.duration = anim.duration();
+  s.time = startTime;
+  s.world.resize(data.bones.size());
+  for (const hop::SlotData& slot : data.slots) {
+    s.slotColor.push_back(slot.color);
+    s.slotAttachment.push_back(slot.attachment);
+  }
+  return s;
+}
+
+// --- the crowd -----------------------------------------------------------------------------------
+
+std::unique_ptr<hop::FileLookup> g_files;
+std::unique_ptr<hop::SkeletonCache> g_cache;
+HopCrowd g_hop;
+std::vector<HandSkeleton> g_hand;
+
+bool buildCrowd() {
+  g_files = std::make_unique<hop::FileLookup>(BUNNY_ASSET_DIR);
+  g_cache = std::make_unique<hop::SkeletonCache>(g_files.get());
+  int n = 0;
+  for (const char* bunny : kBunnies) {
+    const std::string base = bunny;
+    auto data = g_cache->load(base + ".json", base + ".atlas", 1.0f);
+    if (!data || data->animations.empty() || data->bones.size() > 64) {
+      std::fprintf(stderr, "bench_skeleton: cannot load the bunny %s from %s\n", bunny, BUNNY_ASSET_DIR);
+      return false;
+    }
+    for (int i = 0; i < kPerBunny; ++i, ++n) {
+      // Every bunny plays another animation, some way into it.
+      const hop::Animation& anim = data->animations[size_t(n * 7) % data->animations.size()];
+      const double start = 0.037 * n;
+      g_hop.skeletons.push_back(std::make_unique<hop::Skeleton>(data));
+      g_hop.states.push_back(std::make_unique<hop::AnimationState>());
+      g_hop.states.back()->setAnimation(0, anim, true);
+      g_hop.states.back()->update(float(start));
+      g_hand.push_back(handSkeleton(*data, anim, start));
+    }
+  }
+  return true;
+}
+
+void handCrowdFrame() {
+  for (HandSkeleton& s : g_hand) handFrame(s);
+}
+
+// After the same frames both sides must show the same pose; the largest difference found.
+double poseDifference() {
+  double worst = 0;
+  for (size_t i = 0; i < g_hand.size(); ++i) {
+    const auto& bones = g_hop.skeletons[i]->bones();
+    for (size_t b = 0; b < bones.size(); ++b) {
+      const hop::Affine& x = bones[b].world;
+      const hop::Affine& y = g_hand[i].world[b];
+      for (double d : {x.a - y.a, x.b - y.b, x.c - y.c, x.d - y.d, x.tx - y.tx, x.ty - y.ty})
+        worst = std::max(worst, std::abs(d));
+    }
+    const auto& slots = g_hop.skeletons[i]->slots();
+    for (size_t s = 0; s < slots.size(); ++s) {
+      const hop::Color4F& x = slots[s].color;
+      const hop::Color4F& y = g_hand[i].slotColor[s];
+      for (double d : {x.r - y.r, x.g - y.g, x.b - y.b, x.a - y.a}) worst = std::max(worst, std::abs(d));
+      if (slots[s].attachment != g_hand[i].slotAttachment[s]) worst = std::max(worst, 1.0);
+    }
+  }
+  return worst;
+}
+
+void BM_BunnyCrowdHop(benchmark::State& state) {
   for (auto _ : state) {
-    crowd.worldOnly();
-    benchmark::DoNotOptimize(crowd.skeletons.back()->bones().back().world);
+    g_hop.frame();
+    benchmark::DoNotOptimize(g_hop.skeletons.back()->bones().back().world);
   }
 }
-BENCHMARK(BM_BaselineWorldTransformsOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_BunnyCrowdHandPose(benchmark::State& state) {
+  for (auto _ : state) {
+    handCrowdFrame();
+    benchmark::DoNotOptimize(g_hand.back().world.back());
+  }
+}
+
+BENCHMARK(BM_BunnyCrowdHop)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BunnyCrowdHandPose)->Iterations(kFrames)->Repetitions(kRepetitions)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  if (!buildCrowd()) return 1;
+  // The same frames on both sides, then the poses compared (a loop's wrap included).
+  for (int i = 0; i < 300; ++i) {
+    g_hop.frame();
+    handCrowdFrame();
+  }
+  const double difference = poseDifference();
+  if (difference > 1e-3) {
+    std::fprintf(stderr, "bench_skeleton: the hand-written pose differs from hop's by %g\n", difference);
+    return 1;
+  }
+
+  hopbench::Recorder rec;
+  hopbench::runInterleaved(argc, argv, rec);
   benchmark::Shutdown();
 
-  // The headline: mean wall time of one crowd frame over a few seconds of frames.
-  Crowd crowd;
-  constexpr int kFrames = 600;
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < kFrames; ++i) crowd.frame(1.0f / 60);
-  std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  std::printf("figure skeleton_frame_50x30 %.3f ms\n", took.count() / kFrames);
+  const std::string median = "/iterations:" + std::to_string(kFrames) + "/repeats:" + std::to_string(kRepetitions) + "_median";
+  const double hopUs = rec.time("BM_BunnyCrowdHop" + median);
+  const double handUs = rec.time("BM_BunnyCrowdHandPose" + median);
+  std::printf("%zu bunnies (%d of each of %zu skeletons), medians of %d x %d frames, poses agree to %.1g\n",
+              g_hand.size(), kPerBunny, std::size(kBunnies), kRepetitions, kFrames, difference);
+  if (hopUs > 0 && handUs > 0) hopbench::figure("skeleton_vs_hand_pose", hopUs / handUs, "x");
+  if (hopUs > 0) hopbench::figure("skeleton_crowd_frame_ms", hopUs / 1000, "ms");
+  if (handUs > 0) hopbench::figure("hand_pose_crowd_frame_ms", handUs / 1000, "ms");
   return 0;
 }

@@ -1,4 +1,5 @@
 // Nodes, sprites and the texture cache: transforms, boxes, conversions, opacity, order, drawing.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@ std::string assetsDir() {
   std::filesystem::create_directories(dir);
   writePngHeader(dir / "box.png", 100, 50);
   writePngHeader(dir / "tall.png", 20, 80);
+  writePngHeader(dir / "wide.png", 90, 10);
   std::ofstream(dir / "broken.png") << "not a picture";
   return dir.string();
 }
@@ -265,6 +267,78 @@ TEST_F(Core, GeneratedTexturesKeepTheirPointerAndCountVersions) {
   EXPECT_EQ(t->width, 3);
   EXPECT_EQ(t->version, 2u);
   EXPECT_EQ(engine.textures().get("label:1"), t);
+}
+
+TEST_F(Core, PicturesNoNodeHoldsAreLetGoAfterAWhileAndComeBackTheSame) {
+  std::vector<std::string> forgotten;
+  engine.textures().setForget([&](const Texture& t) { forgotten.push_back(t.key); });
+  Sprite* kept = Sprite::create("box.png");
+  layer->addChild(kept);
+  const Texture* keptTexture = kept->texture();
+  Sprite* leaving = Sprite::create("wide.png");
+  layer->addChild(leaving);
+  engine.textures().addGenerated("label:unheld", 1, 1, std::vector<uint8_t>(4, 9));
+  Sprite::create("nowhere.png");  // logs once
+  engine.textures().setMissingSizes([](const std::string& name) -> std::optional<Size> {
+    if (name == "gone.png") return Size{30, 40};
+    return std::nullopt;
+  });
+  Sprite::create("gone.png");  // a stand-in of the known size, logs once
+  engine.stepFrames(1);
+  leaving->removeFromParent();
+  // Asked for every frame without holding it, as a particle effect does: never let go.
+  for (int i = 0; i < 300; ++i) {
+    engine.textures().get("tall.png");
+    engine.stepFrames(1);
+  }
+  EXPECT_TRUE(engine.textures().has("box.png"));
+  EXPECT_EQ(kept->texture(), keptTexture);
+  EXPECT_TRUE(engine.textures().has("tall.png"));
+  EXPECT_FALSE(engine.textures().has("wide.png"));
+  EXPECT_FALSE(engine.textures().has("label:unheld"));
+  std::sort(forgotten.begin(), forgotten.end());
+  EXPECT_EQ(forgotten, (std::vector<std::string>{"label:unheld", "wide.png"}));
+
+  // Asked for again, a picture is there as it was; a missing one still logs only once.
+  Sprite* back = Sprite::create("wide.png");
+  EXPECT_EQ(back->contentSize(), Size(90, 10));
+  Sprite::create("nowhere.png");
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "nowhere.png"}), 1);
+  EXPECT_EQ(Sprite::create("gone.png")->contentSize(), Size(30, 40));
+  EXPECT_EQ(traceCount({"\"kind\":\"log\"", "gone.png"}), 1);
+
+  // clear() lets go at once of everything nobody holds, and of nothing held.
+  layer->addChild(back);
+  engine.textures().clear();
+  EXPECT_TRUE(engine.textures().has("box.png"));
+  EXPECT_TRUE(engine.textures().has("wide.png"));
+  EXPECT_FALSE(engine.textures().has("tall.png"));
+}
+
+TEST(TextureRef, CountsEveryHolderThroughCopiesMovesAndReassignment) {
+  Texture a, b;
+  {
+    TextureRef r1 = &a;
+    TextureRef r2 = r1;
+    EXPECT_EQ(a.holders, 2);
+    TextureRef r3 = std::move(r2);
+    EXPECT_EQ(a.holders, 2);
+    EXPECT_EQ(r2.get(), nullptr);
+    r1 = &b;
+    EXPECT_EQ(a.holders, 1);
+    EXPECT_EQ(b.holders, 1);
+    r3 = r1;
+    TextureRef& same = r1;
+    r1 = same;
+    EXPECT_EQ(a.holders, 0);
+    EXPECT_EQ(b.holders, 2);
+    r3 = nullptr;
+    r1 = std::move(same);
+    EXPECT_EQ(b.holders, 1);
+    EXPECT_EQ(r1->key, b.key);
+  }
+  EXPECT_EQ(a.holders, 0);
+  EXPECT_EQ(b.holders, 0);
 }
 
 // Channel bytes round to the nearest, halves away from zero, right at every rounding edge.

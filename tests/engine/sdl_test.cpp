@@ -291,6 +291,34 @@ TEST(SdlRenderer, AHandleLeftByAnEarlierRendererIsNotTrusted) {
   }
 }
 
+TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255}), green = solid("green", {0, 255, 0, 255});
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+  quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  ASSERT_EQ(r.textureCount(), 2u);
+  // Forgotten while its quad still waits in the batch: the quad is drawn first.
+  r.forget(red);
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 1u);
+  EXPECT_EQ(red.backendHandle, nullptr);
+  EXPECT_TRUE(near(out.at(2, 5), {255, 0, 0}));
+  EXPECT_TRUE(near(out.at(7, 5), {0, 255, 0}));
+  // A picture this renderer never made is not its to free.
+  Texture stranger = solid("stranger", {0, 0, 255, 255});
+  stranger.backendHandle = green.backendHandle;
+  r.forget(stranger);
+  EXPECT_EQ(r.textureCount(), 1u);
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &red, {0, 0, 10, 10}, {255, 255, 255, 255});
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 2u);
+  EXPECT_TRUE(near(out.at(5, 5), {255, 0, 0}));
+}
+
 TEST(SdlRenderer, BatchesRunsOfTheSameTextureBlendAndClip) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

@@ -76,7 +76,7 @@ class Label : public Node {
 
   bool stale_ = true;  // the picture no longer matches the text or look
   Color3B rasterColor_;
-  const Texture* texture_ = nullptr;
+  TextureRef texture_;
   int boxX_ = 0, boxY_ = 0;  // the content box's corner inside the picture (shadow margin)
 };
 

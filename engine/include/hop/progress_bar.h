@@ -48,7 +48,7 @@ class ProgressBar : public Node {
 
  private:
   std::string picture_;
-  const Texture* texture_ = nullptr;
+  TextureRef texture_;
   Type type_ = Type::bar;
   Vec2 midpoint_{0.5f, 0.5f};
   Vec2 rate_{1, 1};

@@ -24,6 +24,51 @@ struct Texture {
   uint32_t version = 0;
   mutable void* backendHandle = nullptr;  // owned by the backend that set it
   mutable uint32_t backendVersion = 0;
+  // Kept by the texture cache: how many nodes hold the picture (TextureRef), and when it was last
+  // asked for. A picture nobody holds and nobody asked for in a while is let go.
+  mutable int holders = 0;
+  mutable uint32_t lastAsked = 0;
+};
+
+// A node's hold on a picture: while one exists, the texture cache keeps the picture (and the
+// backend its pixels). Reads like a `const Texture*`.
+class TextureRef {
+ public:
+  TextureRef() = default;
+  TextureRef(const Texture* t) : t_(t) { hold(); }
+  TextureRef(const TextureRef& other) : t_(other.t_) { hold(); }
+  TextureRef(TextureRef&& other) noexcept : t_(other.t_) { other.t_ = nullptr; }
+  ~TextureRef() { drop(); }
+  TextureRef& operator=(const Texture* t) {
+    if (t != t_) {
+      drop();
+      t_ = t;
+      hold();
+    }
+    return *this;
+  }
+  TextureRef& operator=(const TextureRef& other) { return *this = other.t_; }
+  TextureRef& operator=(TextureRef&& other) noexcept {
+    if (this != &other) {
+      drop();
+      t_ = other.t_;
+      other.t_ = nullptr;
+    }
+    return *this;
+  }
+
+  operator const Texture*() const { return t_; }
+  const Texture* operator->() const { return t_; }
+  const Texture* get() const { return t_; }
+
+ private:
+  void hold() {
+    if (t_) ++t_->holders;
+  }
+  void drop() {
+    if (t_) --t_->holders;
+  }
+  const Texture* t_ = nullptr;
 };
 
 struct Vertex {

@@ -1,7 +1,9 @@
 #pragma once
 // One posable instance of SkeletonData: each bone's current local values and world transform, each
 // slot's current colour and attachment. No drawing here; SkeletonNode draws it.
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +63,11 @@ class Skeleton {
 };
 
 // The local transform translate(x, y) × rotate(degrees, counter-clockwise) × scale(sx, sy).
-Affine localTransform(float x, float y, float rotationDeg, float sx, float sy);
+// Inline: the world-transform pass calls it for every bone of every skeleton every frame.
+inline Affine localTransform(float x, float y, float rotationDeg, float sx, float sy) {
+  const float rad = rotationDeg * std::numbers::pi_v<float> / 180.0f;
+  const float c = std::cos(rad), s = std::sin(rad);
+  return {c * sx, s * sx, -s * sy, c * sy, x, y};
+}
 
 }  // namespace hop

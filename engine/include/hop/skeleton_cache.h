@@ -1,10 +1,14 @@
 #pragma once
 // Skeleton data shared by file: every skeleton made from the same NAME.json, NAME.atlas and scale
-// uses one parsed copy. The files are still read each time and the copy is used only while both
-// read the same as when it was parsed, so a file that changes is parsed again. Files that fail to
-// load are not kept: a broken file logs why on each try, as the first one did; a missing file is
-// reported once. One per Engine.
+// uses one parsed copy. The copy is used only while both files are as they were when it was
+// parsed: while their size and modification time stay the same nothing is read, and once either
+// changes the files are read and compared again, so a file that changes is parsed again. Files
+// that fail to load are not kept: a broken file logs why on each try, as the first one did; a
+// missing file is reported once. One per Engine.
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,8 +29,18 @@ class SkeletonCache {
   void clear() { entries_.clear(); }
 
  private:
+  // What a file looked like on disk, without reading it.
+  struct Stamp {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const Stamp&) const = default;
+  };
+  std::optional<Stamp> stamp(const std::string& file) const;
+
   struct Entry {
     std::string jsonText, atlasText;
+    std::optional<Stamp> jsonStamp, atlasStamp;
     std::shared_ptr<const SkeletonData> data;
   };
   const FileLookup* files_;

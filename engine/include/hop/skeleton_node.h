@@ -17,12 +17,11 @@
 
 #include "hop/animation_state.h"
 #include "hop/node.h"
+#include "hop/renderer.h"
 #include "hop/skeleton.h"
 #include "hop/skeleton_data.h"
 
 namespace hop {
-
-struct Texture;
 
 class SkeletonNode : public Node {
  public:
@@ -80,7 +79,7 @@ class SkeletonNode : public Node {
   std::string baseName_;
   std::unique_ptr<Skeleton> skeleton_;
   AnimationState state_;
-  std::vector<const Texture*> pages_;  // this frame's page pictures
+  std::vector<TextureRef> pages_;  // the atlas page pictures, held from the first draw on
   Rect missingBox_{-32, 0, 64, 64};
   bool poseDirty_ = true;
 };

@@ -41,7 +41,7 @@ class Sprite : public Node {
 
  private:
   std::string picture_;
-  const Texture* texture_ = nullptr;
+  TextureRef texture_;
   Rect rect_;
   bool flipX_ = false, flipY_ = false;
   BlendMode blend_ = BlendMode::alpha;

@@ -61,9 +61,9 @@ class Button : public Widget {
   void setHighlighted(bool h);
 
   std::string normal_, pressed_, disabled_;
-  const Texture* normalTex_ = nullptr;
-  const Texture* pressedTex_ = nullptr;
-  const Texture* disabledTex_ = nullptr;
+  TextureRef normalTex_;
+  TextureRef pressedTex_;
+  TextureRef disabledTex_;
   TouchCallback callback_;
   float zoomScale_ = 0.1f;
   bool pressedAction_ = true;

@@ -21,10 +21,12 @@ void DrawContext::quad(const Texture* texture, const Vec2 corners[4], UvRect uv,
   batchTexture_ = texture;
   batchBlend_ = blend;
   const auto base = static_cast<uint16_t>(verts_.size());
-  verts_.push_back({corners[0], uv.u0, uv.v1, color});
-  verts_.push_back({corners[1], uv.u1, uv.v1, color});
-  verts_.push_back({corners[2], uv.u1, uv.v0, color});
-  verts_.push_back({corners[3], uv.u0, uv.v0, color});
+  // One append of four: a single capacity check and copy instead of four calls.
+  const Vertex four[4] = {{corners[0], uv.u0, uv.v1, color},
+                          {corners[1], uv.u1, uv.v1, color},
+                          {corners[2], uv.u1, uv.v0, color},
+                          {corners[3], uv.u0, uv.v0, color}};
+  verts_.insert(verts_.end(), four, four + 4);
   const uint16_t idx[6] = {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
                            base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)};
   indices_.insert(indices_.end(), idx, idx + 6);

@@ -13,6 +13,7 @@
 #include "hop/renderer.h"
 #include "hop/scene.h"
 #include "hop/scheduler.h"
+#include "hop/texture_cache.h"
 #include "hop/trace.h"
 
 namespace hop {
@@ -225,6 +226,7 @@ void Director::step(float dt) {
   engine_.scheduler().purge();
   engine_.actions().purge();
   engine_.nodes().collect();
+  engine_.textures().collect();
 }
 
 void Director::draw(DrawContext& dc) {

@@ -11,12 +11,6 @@ void Slot::setAlpha(float a) {
   color.a = std::clamp(a, 0.0f, 1.0f);
 }
 
-Affine localTransform(float x, float y, float rotationDeg, float sx, float sy) {
-  float rad = rotationDeg * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(rad), s = std::sin(rad);
-  return {c * sx, s * sx, -s * sy, c * sy, x, y};
-}
-
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   bones_.resize(data_->bones.size());
   for (size_t i = 0; i < bones_.size(); ++i) bones_[i].data = &data_->bones[i];

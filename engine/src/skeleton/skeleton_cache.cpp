@@ -7,17 +7,21 @@
 
 namespace hop {
 
+std::optional<SkeletonCache::Stamp> SkeletonCache::stamp(const std::string& file) const {
+  std::optional<std::string> path = files_ ? files_->resolve(file) : std::nullopt;
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  Stamp s;
+  s.size = std::filesystem::file_size(*path, ec);
+  if (ec) return std::nullopt;
+  s.modified = std::filesystem::last_write_time(*path, ec);
+  if (ec) return std::nullopt;
+  s.path = std::move(*path);
+  return s;
+}
+
 std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonFile,
                                                         const std::string& atlasFile, float scale) {
-  auto json = files_ ? files_->readFile(jsonFile) : std::nullopt;
-  auto atlas = files_ ? files_->readFile(atlasFile) : std::nullopt;
-  // Each missing file is reported once, however often a screen asks for it.
-  auto reportMissing = [this](const std::string& file) {
-    if (!files_ || files_->firstMiss(file)) log(LogLevel::error, "skeleton " + file + ": file not found or unreadable");
-  };
-  if (!json) reportMissing(jsonFile);
-  if (!atlas) reportMissing(atlasFile);
-  if (!json || !atlas) return nullptr;
   // The scale's bits are part of the key, so 0.5 and 0.50000006 are two entries.
   uint32_t scaleBits = 0;
   std::memcpy(&scaleBits, &scale, sizeof scaleBits);
@@ -27,7 +31,24 @@ std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonF
   key += '\0';
   key += std::to_string(scaleBits);
   auto it = entries_.find(key);
+  std::optional<Stamp> jsonStamp = stamp(jsonFile), atlasStamp = stamp(atlasFile);
+  if (it != entries_.end() && jsonStamp && atlasStamp && it->second.jsonStamp == jsonStamp &&
+      it->second.atlasStamp == atlasStamp) {
+    return it->second.data;
+  }
+
+  auto json = files_ ? files_->readFile(jsonFile) : std::nullopt;
+  auto atlas = files_ ? files_->readFile(atlasFile) : std::nullopt;
+  // Each missing file is reported once, however often a screen asks for it.
+  auto reportMissing = [this](const std::string& file) {
+    if (!files_ || files_->firstMiss(file)) log(LogLevel::error, "skeleton " + file + ": file not found or unreadable");
+  };
+  if (!json) reportMissing(jsonFile);
+  if (!atlas) reportMissing(atlasFile);
+  if (!json || !atlas) return nullptr;
   if (it != entries_.end() && it->second.jsonText == *json && it->second.atlasText == *atlas) {
+    it->second.jsonStamp = std::move(jsonStamp);  // touched, not changed
+    it->second.atlasStamp = std::move(atlasStamp);
     return it->second.data;
   }
   auto loaded = loadSkeleton(*json, jsonFile, *atlas, atlasFile, scale);
@@ -37,7 +58,7 @@ std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonF
     return nullptr;
   }
   auto data = std::make_shared<const SkeletonData>(std::move(loaded.value()));
-  entries_[key] = Entry{std::move(*json), std::move(*atlas), data};
+  entries_[key] = Entry{std::move(*json), std::move(*atlas), std::move(jsonStamp), std::move(atlasStamp), data};
   return data;
 }
 

@@ -166,9 +166,10 @@ void SkeletonNode::draw(DrawContext& dc) {
   const SkeletonData& data = skeleton_->data();
   Engine* e = engine();
   if (!e) return;
-  // Looked up each frame: the cache may be cleared between frames.
-  pages_.clear();
-  for (const AtlasPage& p : data.atlas.pages) pages_.push_back(e->textures().get(p.file));
+  if (pages_.size() != data.atlas.pages.size()) {
+    pages_.clear();
+    for (const AtlasPage& p : data.atlas.pages) pages_.emplace_back(e->textures().get(p.file));
+  }
   const Affine& world = dc.transform();
   Color3B tint = dc.color();
   float opacity = dc.opacity() / 255.0f;

@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "hop/events.h"
 #include "hop/files.h"
 #include "hop/input.h"
+#include "hop/texture_cache.h"
 
 namespace hop {
 
@@ -41,6 +45,15 @@ bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   if (!ok) sdlLog("screenshot: cannot write '" + path + "': " + SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;
+}
+
+// The GL driver keeps a texture's pixels in ordinary heap blocks; once textures have been freed,
+// the heap's free pages go back to the system, or a run that moves from screen to screen would
+// keep the high-water mark of every screen it showed.
+void giveBackFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 // Forwards translated events to the engine.
@@ -166,6 +179,9 @@ void SdlBackend::pollEvents(Engine& engine) {
     const FileLookup* files = &engine.files();
     m.renderer->setResolver(
         [files](const std::string& name) { return files->resolve(name); });
+    // The engine's pictures go before this backend does (the engine owns both).
+    SdlRenderer* renderer = m.renderer.get();
+    engine.textures().setForget([renderer](const Texture& t) { renderer->forget(t); });
   }
   const Size design = engine.director().designResolution();
   m.renderer->setDesignSize(design);
@@ -209,6 +225,7 @@ void SdlBackend::present() {
   }
   SDL_RenderPresent(m.sdl);
   m.pacer.framePresented();
+  if (m.renderer->takeForgotten() > 0) giveBackFreedMemory();
   if (m.firstFrameSeconds < 0) {
     m.firstFrameSeconds =
         double(SDL_GetPerformanceCounter() - m.created) / double(SDL_GetPerformanceFrequency());

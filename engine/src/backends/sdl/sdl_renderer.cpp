@@ -118,6 +118,21 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
   return made;
 }
 
+void SdlRenderer::forget(const Texture& texture) {
+  auto* handle = static_cast<SDL_Texture*>(texture.backendHandle);
+  if (!handle || handle == placeholder_) return;
+  auto it = owned_.find(handle);
+  if (it == owned_.end() || it->second != &texture) return;  // not ours
+  if (handle == batchTexture_) {
+    flush();
+    batchTexture_ = nullptr;
+  }
+  owned_.erase(it);
+  SDL_DestroyTexture(handle);
+  texture.backendHandle = nullptr;
+  ++forgotten_;
+}
+
 SDL_Texture* SdlRenderer::upload(const Texture& texture) {
   SDL_Texture* made = nullptr;
   if (!texture.rgba.empty()) {

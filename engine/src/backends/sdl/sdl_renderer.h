@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "hop/renderer.h"
@@ -66,6 +67,12 @@ class SdlRenderer final : public Renderer {
   SDL_Renderer* sdl() const { return sdl_; }
   // Copies every later call into `batches` (nullptr stops it); for comparing with plain SDL.
   void setCapture(std::vector<Batch>* batches) { capture_ = batches; }
+  // Frees the texture made for `texture`, which is about to go; drawn again, it is made anew.
+  void forget(const Texture& texture);
+  // Textures made for pictures and alive now.
+  std::size_t textureCount() const { return owned_.size(); }
+  // How many textures forget() freed since the last call.
+  int takeForgotten() { return std::exchange(forgotten_, 0); }
 
  private:
   SDL_Texture* textureFor(const Texture* texture);
@@ -94,6 +101,7 @@ class SdlRenderer final : public Renderer {
   std::vector<SDL_Rect> clips_;  // pixel rectangles, each already intersected with the one below
   FrameCounts counts_, lastCounts_;
   std::vector<Batch>* capture_ = nullptr;
+  int forgotten_ = 0;
 };
 
 }  // namespace hop
