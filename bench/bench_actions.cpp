@@ -1,5 +1,7 @@
 // 10,000 sprites, each running a forever sequence of move, scale and fade: one frame of the action
-// pass, against a hand-written loop that animates the same fields of plain structs.
+// pass, against a hand-written loop that animates the same fields of plain structs, and against the
+// same hand-written loop over the same 10,000 sprites through their setters (a game's per-frame
+// update written without actions).
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -102,6 +104,65 @@ void BM_PlainLoopFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainLoopFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
+// What a hand-written update keeps per sprite: the phase, its elapsed time and the start values.
+struct Phase {
+  hop::Sprite* sprite = nullptr;
+  int phase = 0;
+  double elapsed = 0;
+  float startX = 0, startScale = 1, startOpacity = 255;
+};
+
+void startPhase(Phase& p) {
+  p.startX = p.sprite->positionX();
+  p.startScale = p.sprite->scaleX();
+  p.startOpacity = p.sprite->opacity();
+}
+
+void BM_HandLoopOnSprites(benchmark::State& state) {
+  hop::Engine engine;
+  hop::Scene* scene = hop::Scene::create();
+  engine.director().runWithScene(scene);
+  std::vector<Phase> items(kSprites);
+  for (int i = 0; i < kSprites; ++i) {
+    hop::Sprite* s = hop::Sprite::create();
+    s->setPosition(static_cast<float>(i % 768), static_cast<float>(i / 768));
+    scene->addChild(s);
+    items[i].sprite = s;
+    startPhase(items[i]);
+  }
+  for (auto _ : state) {
+    for (Phase& p : items) {
+      hop::Sprite& s = *p.sprite;
+      p.elapsed += kDt;
+      while (p.elapsed >= kSeg) {
+        p.elapsed -= kSeg;
+        switch (p.phase) {
+          case 0: s.setPositionX(p.startX + 40); break;
+          case 1: s.setScale(1.5f); break;
+          case 2: s.setOpacity(80); break;
+          case 3: s.setPositionX(p.startX - 40); break;
+          case 4: s.setScale(1.0f); break;
+          case 5: s.setOpacity(255); break;
+        }
+        p.phase = (p.phase + 1) % 6;
+        startPhase(p);
+      }
+      const float t = static_cast<float>(p.elapsed / kSeg);
+      switch (p.phase) {
+        case 0: s.setPositionX(p.startX + 40 * t); break;
+        case 1: s.setScale(p.startScale + (1.5f - p.startScale) * t); break;
+        case 2: s.setOpacity(static_cast<int>(p.startOpacity + (80 - p.startOpacity) * t + 0.5f)); break;
+        case 3: s.setPositionX(p.startX - 40 * t); break;
+        case 4: s.setScale(p.startScale + (1.0f - p.startScale) * t); break;
+        case 5: s.setOpacity(static_cast<int>(p.startOpacity + (255 - p.startOpacity) * t + 0.5f)); break;
+      }
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kSprites);
+}
+BENCHMARK(BM_HandLoopOnSprites)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -109,10 +170,12 @@ int main(int argc, char** argv) {
   hopbench::runInterleaved(argc, argv, rec);
   const double hop = rec.time("BM_ActionsFrame" + kMedian);
   const double plain = rec.time("BM_PlainLoopFrame" + kMedian);
+  const double hand = rec.time("BM_HandLoopOnSprites" + kMedian);
   if (hop > 0 && plain > 0) {
     hopbench::figure("actions_vs_plain_loop", hop / plain, "x");
     hopbench::figure("actions_frame_10000_sprites", hop / 1000, "ms");
   }
+  if (hop > 0 && hand > 0) hopbench::figure("actions_vs_hand_loop_on_sprites", hop / hand, "x");
   benchmark::Shutdown();
   return 0;
 }

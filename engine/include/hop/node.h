@@ -95,7 +95,7 @@ class Node {
   bool isVisibleInTree() const;
 
   // 0-255; the displayed opacity is own × parent's displayed / 255.
-  virtual void setOpacity(int opacity);
+  void setOpacity(int opacity) { opacity_ = static_cast<uint8_t>(opacity < 0 ? 0 : opacity > 255 ? 255 : opacity); }
   uint8_t opacity() const { return opacity_; }
   uint8_t displayedOpacity() const;
   void setColor(Color3B c) { color_ = c; }

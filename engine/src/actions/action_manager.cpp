@@ -145,6 +145,8 @@ void ActionManager::update(float dt, uint64_t frame) {
         detail::applyInterval(*t, *info_[i].prog, *op, held, op->ease.linear() ? p : op->ease(p), false);
         continue;
       }
+      // The step ends: a sequence moving on to its next plain step is handled here too.
+      if (info_[i].run->stepOn(s, clock)) continue;
     }
     RunningAction* r = info_[i].run;
     r->takeBack(s, clock);

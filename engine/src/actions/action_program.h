@@ -77,6 +77,10 @@ struct RunningAction {
   // The interval step whose state the manager's slot holds while frames fall inside it.
   static constexpr uint32_t kNoStep = UINT32_MAX;
   uint32_t fastIndex = kNoStep;
+  // The sequence right above that step and which of the slot's levels holds its start (kNoStep
+  // when the step's parent is anything else).
+  uint32_t fastParent = kNoStep;
+  int fastLevel = 0;
   bool cancelled = false;  // stopped on its own (by tag)
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 
@@ -90,6 +94,10 @@ struct RunningAction {
   // Gives `slot` the interval step now under way when only plain sequences and loops lead to it
   // (none otherwise). The slot then holds that step's state until takeBack.
   void handOut(Slot& slot, Clock& clock);
+  // When the step the slot holds ends this frame and the next step of its sequence is a move,
+  // scale, turn or fade that does not also end: finishes the one, starts the other and gives the
+  // slot the new step, as stepAll and handOut would. False (and nothing touched) otherwise.
+  bool stepOn(Slot& slot, Clock& clock);
 };
 
 // A running action's entry in the manager's list, in the order the actions started. A frame that

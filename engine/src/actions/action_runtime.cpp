@@ -221,15 +221,19 @@ void RunningAction::destroy(RunningAction* r) {
 void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.fastOp = nullptr;
   fastIndex = kNoStep;
+  fastParent = kNoStep;
   OpState* st = states();
   uint32_t i = 0;
+  uint32_t parent = kNoStep;
   double base[kFastDepth] = {};
   int depth = 0;
   while (isComposite(ops[i].kind)) {
     const Op& op = ops[i];
     const OpState& s = st[i];
     if (depth == kFastDepth || !op.ease.linear() || !(s.flags & kStarted) || (s.flags & kDone)) return;
+    parent = kNoStep;
     if (op.kind == OpKind::seq) {
+      parent = i;
       i = s.cur;
     } else if (op.kind == OpKind::forever || op.kind == OpKind::repeat) {
       if (!(ops[i + 1].duration > 0)) return;
@@ -244,6 +248,10 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
       (leaf.flags & kDone))
     return;
   fastIndex = i;
+  if (parent != kNoStep) {
+    fastParent = parent;
+    fastLevel = depth - 1;
+  }
   slot.fastOp = &ops[i];
   for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
   slot.a = leaf.a;
@@ -261,6 +269,53 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
     leaf.flags = slot.flags;
   }
   fastIndex = kNoStep;
+}
+
+bool RunningAction::stepOn(Slot& slot, Clock& clock) {
+  if (fastIndex == kNoStep || fastParent == kNoStep) return false;
+  OpState* st = states();
+  const Op& seq = ops[fastParent];
+  OpState& ss = st[fastParent];
+  if (ss.count + 1 >= seq.count) return false;  // the last step: the sequence ends
+  const Op& cur = ops[fastIndex];
+  const uint32_t nextIndex = fastIndex + cur.size;
+  const Op& next = ops[nextIndex];
+  if (isComposite(next.kind) || isInstant(next.kind) || next.kind == OpKind::animate ||
+      st[nextIndex].flags != 0)
+    return false;
+  // The sequence's own time, then the next step's, taken off in the same order as stepAll does.
+  double t = clock.elapsed;
+  for (int k = 0; k < fastLevel; ++k) t -= slot.fastBase[k];
+  const double nextBase = ss.base + cur.duration;
+  double local = t - nextBase;
+  for (int k = fastLevel + 1; k < kFastDepth; ++k) local -= slot.fastBase[k];
+  const double d = next.duration;
+  if (d <= 0 || local >= d - kEps) return false;  // that one ends too: the general path
+
+  Node& n = *target;
+  HeldStep held{slot.a, slot.b, clock.c, slot.flags};
+  slot.flags |= kDone;
+  applyInterval(n, *prog, cur, held, 1.0f, true);
+  takeBack(slot, clock);
+  ss.base = nextBase;
+  ss.cur = nextIndex;
+  ++ss.count;
+
+  Stepper stepper{ops, st, prog, target, this};
+  OpState& ns = st[nextIndex];
+  ns.flags |= kStarted;
+  stepper.start(next, ns);
+  const float p = local <= 0 ? 0.0f : static_cast<float>(local / d);
+  applyInterval(n, *prog, next, ns, next.ease(p), false);
+
+  fastIndex = nextIndex;
+  slot.fastOp = &next;
+  slot.fastBase[fastLevel] = nextBase;
+  slot.a = ns.a;
+  slot.b = ns.b;
+  clock.c = ns.c;
+  slot.flags = ns.flags;
+  return true;
 }
 
 bool RunningAction::stepAll(double elapsed) {

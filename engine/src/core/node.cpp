@@ -88,8 +88,6 @@ bool Node::isVisibleInTree() const {
   return true;
 }
 
-void Node::setOpacity(int opacity) { opacity_ = static_cast<uint8_t>(std::clamp(opacity, 0, 255)); }
-
 uint8_t Node::displayedOpacity() const {
   int op = opacity_;
   for (const Node* p = parent_; p; p = p->parent_) op = op * p->opacity_ / 255;
