@@ -36,6 +36,34 @@ std::string readAll(std::FILE* f) {
   return text;
 }
 
+struct Played {
+  std::string said;  // the driver's lines
+  bool finished = false;
+  int exitCode = -1;
+};
+
+// Opens the scene `create` makes in `game` and lets a driver asked for `level` play it, for at
+// most 200 game seconds.
+Played play(GameHarness& game, hop::Scene* (*create)(), int level) {
+  game.frames(1);
+  game.director().replaceScene(create());
+  game.frames(1);
+  std::FILE* out = std::tmpfile();
+  if (out == nullptr) {
+    ADD_FAILURE() << "no temporary file for the driver's lines";
+    return {};
+  }
+  AutoplayDriver driver({level}, out);
+  HarnessInput input(game);
+  for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
+    driver.frame(game.engine(), input);
+    game.frames(1);
+  }
+  Played run{readAll(out), driver.finished(), driver.exitCode()};
+  std::fclose(out);
+  return run;
+}
+
 }  // namespace
 
 TEST(LevelPlayers, EachLevelIsPlayedToItsNextInEveryLayout) {
@@ -54,33 +82,20 @@ TEST(LevelPlayers, EachLevelIsPlayedToItsNextInEveryLayout) {
       options.platform = l.platform;
       options.window = l.window;
       GameHarness game(options);
-      game.frames(1);
-      game.director().replaceScene(level.create());
-      game.frames(1);
-
-      std::FILE* out = std::tmpfile();
-      ASSERT_NE(out, nullptr);
-      AutoplayDriver driver({level.number}, out);
-      HarnessInput input(game);
-      for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
-        driver.frame(game.engine(), input);
-        game.frames(1);
-      }
-      const std::string said = readAll(out);
-      std::fclose(out);
+      const Played run = play(game, level.create, level.number);
       const std::string where = "level " + std::to_string(level.number) + ", " + std::to_string(l.window.width) +
                                 "x" + std::to_string(l.window.height);
-      EXPECT_NE(said.find("level " + std::to_string(level.number) + " (View" + std::to_string(level.number) +
-                          "): complete, Next pressed"),
+      EXPECT_NE(run.said.find("level " + std::to_string(level.number) + " (View" + std::to_string(level.number) +
+                              "): complete, Next pressed"),
                 std::string::npos)
-          << where << "\n" << said;
+          << where << "\n" << run.said;
       // The run ends on the level-complete screen, or on the level it opens by itself when its bar
       // is full, if that one is built.
       const std::string after = game.runningScreenName();
       const char* following = levelScreenName(level.number + 1);
       EXPECT_TRUE(after == "LoadingScreen_Complete" || (following && after == following)) << where << ": " << after;
-      EXPECT_TRUE(driver.finished()) << where;
-      EXPECT_EQ(driver.exitCode(), 0) << where;
+      EXPECT_TRUE(run.finished) << where;
+      EXPECT_EQ(run.exitCode, 0) << where;
     }
 }
 
@@ -93,28 +108,15 @@ TEST(LevelPlayers, TheLaneRunnerIsPlayedToItsFallAndItsNextInEveryLayout) {
     options.platform = window.width == 720 ? hop::Platform::android : hop::Platform::linux;
     options.window = window;
     GameHarness game(options);
-    game.frames(1);
-    game.director().replaceScene(MiniGame2::createScene());
-    game.frames(1);
-
-    std::FILE* out = std::tmpfile();
-    ASSERT_NE(out, nullptr);
-    AutoplayDriver driver({8}, out);
-    HarnessInput input(game);
-    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
-      driver.frame(game.engine(), input);
-      game.frames(1);
-    }
-    const std::string said = readAll(out);
-    std::fclose(out);
-    EXPECT_NE(said.find("level 8 (MiniGame2): fell in with"), std::string::npos) << where << "\n" << said;
-    EXPECT_EQ(said.find("fell in with 0 carrots"), std::string::npos) << where << "\n" << said;
+    const Played run = play(game, &MiniGame2::createScene, 8);
+    EXPECT_NE(run.said.find("level 8 (MiniGame2): fell in with"), std::string::npos) << where << "\n" << run.said;
+    EXPECT_EQ(run.said.find("fell in with 0 carrots"), std::string::npos) << where << "\n" << run.said;
     // Next leads to the level-complete screen, which opens level 9 on its own once its bar is full
     // (the run ends there, level 8 being the last one asked for).
     const std::string screen = game.runningScreenName();
     EXPECT_TRUE(screen == "LoadingScreen_Complete" || screen == "MiniGame3") << where << ": " << screen;
-    EXPECT_TRUE(driver.finished()) << where;
-    EXPECT_EQ(driver.exitCode(), 0) << where;
+    EXPECT_TRUE(run.finished) << where;
+    EXPECT_EQ(run.exitCode, 0) << where;
   }
 }
 
@@ -127,17 +129,9 @@ TEST(LevelPlayers, ALevelPlaysTheSameWhetherItsFramesAreDrawnOrNot) {
     HarnessOptions options;
     options.draws = draws;
     GameHarness game(options);
-    game.frames(1);
-    game.director().replaceScene(MiniGame3::createScene());
-    game.frames(1);
-    AutoplayDriver driver({9}, nullptr);
-    HarnessInput input(game);
-    for (int f = 0; f < 200 * 60 && !driver.finished(); ++f) {
-      driver.frame(game.engine(), input);
-      game.frames(1);
-    }
-    EXPECT_TRUE(driver.finished()) << "draws " << draws;
-    EXPECT_EQ(driver.exitCode(), 0) << "draws " << draws;
+    const Played run = play(game, &MiniGame3::createScene, 9);
+    EXPECT_TRUE(run.finished) << "draws " << draws;
+    EXPECT_EQ(run.exitCode, 0) << "draws " << draws;
     traces[draws] = game.traceLines();
   }
   EXPECT_GT(traces[1].size(), 100u);
