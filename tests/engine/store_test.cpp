@@ -1,9 +1,7 @@
 #include "hop/store.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +13,7 @@
 
 #include "hop/log.h"
 #include "hop/trace.h"
+#include "killed_child.h"
 
 namespace fs = std::filesystem;
 
@@ -76,22 +75,14 @@ TEST_F(StoreTest, MissingKeysGiveTheDefaultsAndValuesOutliveTheStore) {
 }
 
 TEST_F(StoreTest, FlushedAndCommittedValuesSurviveSigkill) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ASSERT_TRUE(diesOfSigkillAfter([&] {
     hop::Store s(path_);
     s.setInteger("LevelPlay5", 7);
     s.setBoolean("FirstTimeRateUs", true);
     s.flush();
     // Set after the flush: every set is committed at once, so this one must survive too.
     s.setInteger("Selected_LockOpen_2_3", 1);
-    kill(getpid(), SIGKILL);
-    _exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  }));
 
   hop::Store s(path_);
   EXPECT_TRUE(s.setAsidePath().empty());

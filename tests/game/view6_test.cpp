@@ -1,9 +1,6 @@
 // Level 6, dress-up: the wardrobe rule, the strips and the touch lock, the Next button, the cheer
 // with the sound off, the lock badges, the unlock popup and the reward that unlocks for good.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -18,6 +15,7 @@
 #include "hop/scroll_view.h"
 #include "hop/skeleton.h"
 #include "hop/skeleton_node.h"
+#include "killed_child.h"
 #include "hop/sprite.h"
 #include "hop/store.h"
 #include "hop/ui_button.h"
@@ -299,9 +297,7 @@ TEST(DressUp, AnUnlockSurvivesAKillRightAfterTheReward) {
   TempStore store;
   HarnessOptions o;
   o.storePath = store.path();
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ASSERT_TRUE(diesOfSigkillAfter([&] {
     Wardrobe w(true, 1, o);
     w.settle();
     w.chooseCategory(3);
@@ -309,13 +305,7 @@ TEST(DressUp, AnUnlockSurvivesAKillRightAfterTheReward) {
     w.game.advance(0.8);
     w.game.tapNode(w.view->yesButton);
     w.game.advanceUntil([&] { return !w.view->isLocked(3, 8); }, RecordingHost::kVideoSeconds + 2);
-    kill(getpid(), SIGKILL);
-    _exit(0);  // not reached
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  ASSERT_EQ(WTERMSIG(status), SIGKILL);
+  }));
 
   Wardrobe next(true, 1, o);
   EXPECT_FALSE(next.view->isLocked(3, 8));
