@@ -59,7 +59,7 @@ class Scheduler {
   struct Timer {
     double elapsed = 0;
     float interval = 0;  // seconds, >= 0
-    // kDead, kFresh, kHeld, kCounted, and above them the version of the scheduler's nodes in which
+    // kDead, kFresh, kHeld, kCounted, kEvery, and above them the version of the scheduler's nodes in which
     // the target was last looked at: kHeld (stopped or paused) holds until some node changes.
     uint32_t mark = 0;
   };
@@ -67,8 +67,10 @@ class Scheduler {
   static constexpr uint32_t kFresh = 2;    // not yet past the frame it was scheduled in
   static constexpr uint32_t kHeld = 4;     // its node was stopped or paused when last looked at
   static constexpr uint32_t kCounted = 8;  // runs a number of times (the count is beside it)
-  static constexpr uint32_t kFlags = 15;
-  static constexpr uint32_t kVersionStep = 16;
+  static constexpr uint32_t kEvery = 16;   // interval 0: runs every frame
+  static constexpr uint32_t kFlags = 31;
+  static constexpr uint32_t kVersionStep = 32;
+  static uint32_t every(float interval) { return interval > 0 ? 0 : kEvery; }
   struct TimerInfo {
     Node* target = nullptr;
     uint64_t startFrame = 0;
@@ -103,6 +105,8 @@ class Scheduler {
   static constexpr std::size_t kNone = SIZE_MAX;
 
   void call(std::size_t i, float dt);
+  void fire(std::size_t i, int k);
+  void runMarked(std::size_t i, float dt, uint64_t frame);
   bool held(std::size_t i);
   bool stoppedByCall(std::size_t i) const;
   bool live(std::size_t i) const;

@@ -78,11 +78,12 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
     }
     timers_[i].interval = clampInterval(interval);
     info_[i].repeat = repeat;
-    timers_[i].mark = (timers_[i].mark & ~kCounted) | (repeat >= 0 ? kCounted : 0);
+    timers_[i].mark = (timers_[i].mark & ~(kCounted | kEvery)) | (repeat >= 0 ? kCounted : 0) |
+                      every(interval);
     return;
   }
   Timer t;
-  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0);  // looked at first
+  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0) | every(interval);  // looked at first
   t.interval = clampInterval(interval);
   // A first delay different from the interval is counted as time already owed.
   if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
@@ -147,35 +148,62 @@ inline void Scheduler::call(std::size_t i, float dt) {
 
 void Scheduler::beginFrame(uint64_t frame) { frame_ = frame; }
 
+// The catch-up calls of a timer from its k-th call of this frame on (it is due, or was).
+void Scheduler::fire(std::size_t i, int k) {
+  Timer* t = &timers_[i];
+  for (; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+    t->elapsed -= static_cast<double>(t->interval);
+    call(i, t->interval);
+    t = &timers_[i];
+    if (stoppedByCall(i) || countDown(i)) break;
+  }
+}
+
+// A timer that is dead, fresh, held, counted, runs every frame, or whose node may have changed.
+void Scheduler::runMarked(std::size_t i, float dt, uint64_t frame) {
+  Timer* t = &timers_[i];
+  if ((t->mark & ~kCounted) != version_) {
+    if (t->mark & kDead) return;
+    if (t->mark & kFresh) {
+      if (info_[i].startFrame == frame) return;
+      t->mark &= ~kFresh;
+    }
+    if (held(i)) return;
+  }
+  if (t->interval <= 0) {
+    // Every frame: the call gets the frame time.
+    call(i, dt);
+    if (!stoppedByCall(i)) countDown(i);
+    return;
+  }
+  t->elapsed += dt;
+  fire(i, 0);
+}
+
 void Scheduler::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
+  // The common timer (live, repeating, its node looked at since the last change) takes the short
+  // path below: at most one call, and nothing to check after it unless its mark moved.
   for (std::size_t i = 0; i < count; ++i) {
     Timer* t = &timers_[i];
-    if ((t->mark & ~kCounted) != version_) {  // dead, fresh, held, or its node may have changed
-      if (t->mark & kDead) continue;
-      if (t->mark & kFresh) {
-        if (info_[i].startFrame == frame) continue;
-        t->mark &= ~kFresh;
-      }
-      if (held(i)) continue;
-    }
-    if (t->interval <= 0) {
-      // Every frame: the call gets the frame time.
-      call(i, dt);
-      if (!stoppedByCall(i)) countDown(i);
+    if (t->mark != version_) [[unlikely]] {
+      runMarked(i, dt, frame);
       continue;
     }
     t->elapsed += dt;
     if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
-    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
-      t->elapsed -= static_cast<double>(t->interval);
-      call(i, t->interval);
-      t = &timers_[i];
-      if (stoppedByCall(i) || countDown(i)) break;
+    t->elapsed -= static_cast<double>(t->interval);
+    call(i, t->interval);
+    t = &timers_[i];
+    if (t->mark != version_) [[unlikely]] {
+      if (stoppedByCall(i) || countDown(i)) continue;
+    } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
+      continue;
     }
+    fire(i, 1);
   }
   updating_ = false;
 }
