@@ -59,7 +59,7 @@ class Scheduler {
   struct Timer {
     double elapsed = 0;
     float interval = 0;  // seconds, >= 0
-    // kDead, kFresh, kHeld, kCounted, kEvery, and above them the version of the scheduler's nodes in which
+    // kDead, kFresh, kHeld, kCounted, kEvery, kPending, and above them the version of the scheduler's nodes in which
     // the target was last looked at: kHeld (stopped or paused) holds until some node changes.
     uint32_t mark = 0;
   };
@@ -68,8 +68,9 @@ class Scheduler {
   static constexpr uint32_t kHeld = 4;     // its node was stopped or paused when last looked at
   static constexpr uint32_t kCounted = 8;  // runs a number of times (the count is beside it)
   static constexpr uint32_t kEvery = 16;   // interval 0: runs every frame
-  static constexpr uint32_t kFlags = 31;
-  static constexpr uint32_t kVersionStep = 32;
+  static constexpr uint32_t kPending = 32; // its running call gave it a new function
+  static constexpr uint32_t kFlags = 63;
+  static constexpr uint32_t kVersionStep = 64;
   static uint32_t every(float interval) { return interval > 0 ? 0 : kEvery; }
   struct TimerInfo {
     Node* target = nullptr;
@@ -105,6 +106,8 @@ class Scheduler {
   static constexpr std::size_t kNone = SIZE_MAX;
 
   void call(std::size_t i, float dt);
+  void invoke(std::size_t i, float dt);
+  void takePending(std::size_t i);
   void fire(std::size_t i, int k);
   void runMarked(std::size_t i, float dt, uint64_t frame);
   bool held(std::size_t i);

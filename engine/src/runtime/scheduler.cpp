@@ -73,6 +73,7 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
     if (i == running_) {
       pending_ = std::move(fn);  // the running call must not be destroyed under its feet
       hasPending_ = true;
+      timers_[i].mark |= kPending;
     } else {
       calls_[i] = std::move(fn);
     }
@@ -135,15 +136,22 @@ void Scheduler::runFrameUpdates(float dt) {
   updating_ = false;
 }
 
-inline void Scheduler::call(std::size_t i, float dt) {
+inline void Scheduler::invoke(std::size_t i, float dt) {
   running_ = i;
   calls_[i](dt);
   running_ = kNone;
-  if (hasPending_) {
-    calls_[i] = std::move(pending_);
-    pending_ = nullptr;
-    hasPending_ = false;
-  }
+}
+
+void Scheduler::takePending(std::size_t i) {
+  calls_[i] = std::move(pending_);
+  pending_ = nullptr;
+  hasPending_ = false;
+  timers_[i].mark &= ~kPending;
+}
+
+inline void Scheduler::call(std::size_t i, float dt) {
+  invoke(i, dt);
+  if (hasPending_) takePending(i);
 }
 
 void Scheduler::beginFrame(uint64_t frame) { frame_ = frame; }
@@ -186,7 +194,8 @@ void Scheduler::update(float dt, uint64_t frame) {
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
   // The common timer (live, repeating, its node looked at since the last change) takes the short
-  // path below: at most one call, and nothing to check after it unless its mark moved.
+  // path below: at most one call, and nothing to check after it unless its mark moved (a call that
+  // gives the timer a new function marks it too).
   for (std::size_t i = 0; i < count; ++i) {
     Timer* t = &timers_[i];
     if (t->mark != version_) [[unlikely]] {
@@ -196,9 +205,10 @@ void Scheduler::update(float dt, uint64_t frame) {
     t->elapsed += dt;
     if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
     t->elapsed -= static_cast<double>(t->interval);
-    call(i, t->interval);
+    invoke(i, t->interval);
     t = &timers_[i];
-    if (t->mark != version_) [[unlikely]] {
+    if (t->mark != version_) [[unlikely]] {  // a new function waits, or the timer may be stopped
+      if (hasPending_) takePending(i);
       if (stoppedByCall(i) || countDown(i)) continue;
     } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
       continue;
