@@ -127,14 +127,15 @@ class Scheduler {
   // does not move the function that runs; large blocks, so that a pass reads them in a stream.
   class Calls {
    public:
+    static constexpr std::size_t kBlock = 1024;
     Fn& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    Fn* block(std::size_t b) { return blocks_[b].get(); }
     std::size_t size() const { return size_; }
     void push_back(Fn fn);
     void resize(std::size_t n);  // n <= size()
     void clear();
 
    private:
-    static constexpr std::size_t kBlock = 1024;
     std::vector<std::unique_ptr<Fn[]>> blocks_;
     std::size_t size_ = 0;
   };

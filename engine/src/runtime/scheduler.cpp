@@ -196,24 +196,41 @@ void Scheduler::update(float dt, uint64_t frame) {
   // The common timer (live, repeating, its node looked at since the last change) takes the short
   // path below: at most one call, and nothing to check after it unless its mark moved (a call that
   // gives the timer a new function marks it too).
-  for (std::size_t i = 0; i < count; ++i) {
-    Timer* t = &timers_[i];
-    if (t->mark != version_) [[unlikely]] {
-      runMarked(i, dt, frame);
-      continue;
+  // The version and the array's place are kept at hand and read again after every call; the
+  // functions are walked a block at a time.
+  Timer* timers = timers_.data();
+  uint32_t version = version_;
+  const double step = dt;
+  for (std::size_t first = 0; first < count; first += Calls::kBlock) {
+    Fn* const fns = calls_.block(first / Calls::kBlock);
+    const std::size_t end = std::min(count, first + Calls::kBlock);
+    for (std::size_t i = first; i < end; ++i) {
+      Timer* t = timers + i;
+      if (t->mark != version) [[unlikely]] {
+        runMarked(i, dt, frame);
+        timers = timers_.data();
+        version = version_;
+        continue;
+      }
+      t->elapsed += step;
+      if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
+      t->elapsed -= static_cast<double>(t->interval);
+      running_ = i;
+      fns[i - first](t->interval);
+      running_ = kNone;
+      timers = timers_.data();
+      version = version_;
+      t = timers + i;
+      if (t->mark != version) [[unlikely]] {  // a new function waits, or the timer may be stopped
+        if (hasPending_) takePending(i);
+        if (stoppedByCall(i) || countDown(i)) continue;
+      } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
+        continue;
+      }
+      fire(i, 1);
+      timers = timers_.data();
+      version = version_;
     }
-    t->elapsed += dt;
-    if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
-    t->elapsed -= static_cast<double>(t->interval);
-    invoke(i, t->interval);
-    t = &timers_[i];
-    if (t->mark != version_) [[unlikely]] {  // a new function waits, or the timer may be stopped
-      if (hasPending_) takePending(i);
-      if (stoppedByCall(i) || countDown(i)) continue;
-    } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
-      continue;
-    }
-    fire(i, 1);
   }
   updating_ = false;
 }
