@@ -59,8 +59,10 @@ class Scheduler {
   struct Timer {
     double elapsed = 0;
     float interval = 0;  // seconds, >= 0
-    // kDead, kFresh, kHeld, kCounted, kEvery, kPending, and above them the version of the scheduler's nodes in which
-    // the target was last looked at: kHeld (stopped or paused) holds until some node changes.
+    // kDead, kFresh, kHeld, kCounted, kEvery, kPending, and above them the version of the
+    // scheduler's nodes in which the target was last looked at: kHeld (stopped or paused) holds
+    // until some node changes. A mark equal to the version is the common case: a live repeating
+    // timer on an interval, its node looked at since the last change.
     uint32_t mark = 0;
   };
   static constexpr uint32_t kDead = 1;     // unscheduled, or ran its count
@@ -68,7 +70,7 @@ class Scheduler {
   static constexpr uint32_t kHeld = 4;     // its node was stopped or paused when last looked at
   static constexpr uint32_t kCounted = 8;  // runs a number of times (the count is beside it)
   static constexpr uint32_t kEvery = 16;   // interval 0: runs every frame
-  static constexpr uint32_t kPending = 32; // its running call gave it a new function
+  static constexpr uint32_t kPending = 32;  // its running call gave it a new function
   static constexpr uint32_t kFlags = 63;
   static constexpr uint32_t kVersionStep = 64;
   static uint32_t every(float interval) { return interval > 0 ? 0 : kEvery; }

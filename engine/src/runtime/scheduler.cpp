@@ -84,7 +84,8 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
     return;
   }
   Timer t;
-  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0) | every(interval);  // looked at first
+  // Looked at first, on the frame after this one.
+  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0) | every(interval);
   t.interval = clampInterval(interval);
   // A first delay different from the interval is counted as time already owed.
   if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
@@ -195,9 +196,8 @@ void Scheduler::update(float dt, uint64_t frame) {
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
   // The common timer (live, repeating, its node looked at since the last change) takes the short
   // path below: at most one call, and nothing to check after it unless its mark moved (a call that
-  // gives the timer a new function marks it too).
-  // The version and the array's place are kept at hand and read again after every call; the
-  // functions are walked a block at a time.
+  // gives the timer a new function marks it too). The version and the array's place are kept at
+  // hand and read again after every call; the functions are walked a block at a time.
   Timer* timers = timers_.data();
   uint32_t version = version_;
   const double step = dt;
