@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "backends/sdl/sdl_log.h"
 
@@ -23,6 +24,17 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
       break;
   }
   return SDL_BLENDMODE_BLEND;
+}
+
+// True when every pixel of the w x h RGBA picture (rows `pitch` bytes apart) is the same.
+bool singleColour(const uint8_t* pixels, int w, int h, int pitch) {
+  if (w <= 0 || h <= 0) return false;
+  const size_t rowBytes = size_t(w) * 4;
+  for (int x = 1; x < w; ++x)
+    if (std::memcmp(pixels + size_t(x) * 4, pixels, 4) != 0) return false;
+  for (int y = 1; y < h; ++y)
+    if (std::memcmp(pixels + size_t(y) * size_t(pitch), pixels, rowBytes) != 0) return false;
+  return true;
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -118,6 +130,19 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
   return made;
 }
 
+void SdlRenderer::shownSceneChanged() {
+  // What the next scene draws is uploaded as it is first drawn; what it shares with the last one
+  // is loaded again, which costs less than holding both screens' pictures at once.
+  flush();
+  batchTexture_ = nullptr;
+  for (auto& [tex, owner] : owned_) {
+    owner->backendHandle = nullptr;
+    SDL_DestroyTexture(tex);
+    ++forgotten_;
+  }
+  owned_.clear();
+}
+
 void SdlRenderer::forget(const Texture& texture) {
   auto* handle = static_cast<SDL_Texture*>(texture.backendHandle);
   if (!handle || handle == placeholder_) return;
@@ -131,6 +156,41 @@ void SdlRenderer::forget(const Texture& texture) {
   SDL_DestroyTexture(handle);
   texture.backendHandle = nullptr;
   ++forgotten_;
+}
+
+SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
+  SDL_Surface* decoded = IMG_Load(path.c_str());
+  if (!decoded) {
+    sdlLog("renderer: cannot load '" + path + "': " + IMG_GetError());
+    return nullptr;
+  }
+  // Every picture becomes the one pixel layout the generated pictures use too, so the GL driver
+  // builds its drawing code for a single texture format instead of one per layout the files
+  // happen to come in.
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+      sdlLog("renderer: cannot convert '" + path + "': " + SDL_GetError());
+      return nullptr;
+    }
+  }
+  SDL_Texture* made = nullptr;
+  const bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
+  if (!SDL_MUSTLOCK(rgba) || locked) {
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    // A picture of a single colour (a dimmer, a tinted cover) samples the same everywhere at any
+    // size: one texel draws it alike, where the full picture would hold megabytes.
+    const bool uniform = singleColour(pixels, rgba->w, rgba->h, rgba->pitch);
+    const int w = uniform ? 1 : rgba->w, h = uniform ? 1 : rgba->h;
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (made) SDL_UpdateTexture(made, nullptr, pixels, rgba->pitch);
+    if (locked) SDL_UnlockSurface(rgba);
+  }
+  SDL_FreeSurface(rgba);
+  if (!made) sdlLog("renderer: cannot create a texture for '" + path + "': " + SDL_GetError());
+  return made;
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture& texture) {
@@ -155,11 +215,8 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
       sdlLog("renderer: picture '" + texture.key + "' not found, drawn as a magenta box");
       return nullptr;
     }
-    made = IMG_LoadTexture(sdl_, path->c_str());
-    if (!made) {
-      sdlLog("renderer: cannot load '" + *path + "': " + IMG_GetError());
-      return nullptr;
-    }
+    made = loadPicture(*path);
+    if (!made) return nullptr;
   }
   if (!made) {
     sdlLog("renderer: cannot create a texture for '" + texture.key + "': " + SDL_GetError());

@@ -52,6 +52,7 @@ class SdlRenderer final : public Renderer {
   void endFrame() override;
   void drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
                      const uint16_t* indices, int indexCount, BlendMode blend) override;
+  void shownSceneChanged() override;
   void pushClip(const Rect& world) override;
   void popClip() override;
 
@@ -77,6 +78,7 @@ class SdlRenderer final : public Renderer {
  private:
   SDL_Texture* textureFor(const Texture* texture);
   SDL_Texture* upload(const Texture& texture);
+  SDL_Texture* loadPicture(const std::string& path);
   SDL_Texture* placeholder();
   void flush();
   void applyClip();
