@@ -319,6 +319,83 @@ TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
   EXPECT_TRUE(near(out.at(5, 5), {255, 0, 0}));
 }
 
+TEST(SdlRenderer, FilePicturesAreRgbaAndASingleColourIsOneTexel) {
+  fs::path dir = tempDir("layouts");
+  struct Case {
+    const char* name;
+    Uint32 format;
+    Color4B fill;
+    bool oddPixel;  // one pixel in the far corner differs
+    int texels;     // side of the texture made
+    Rgb seen;       // drawn over black at full size
+  };
+  const Case cases[] = {
+      {"dimmer.png", SDL_PIXELFORMAT_RGBA32, {255, 255, 255, 128}, false, 1, {128, 128, 128}},
+      {"opaque.png", SDL_PIXELFORMAT_RGB24, {0, 200, 0, 255}, false, 1, {0, 200, 0}},
+      {"corner.png", SDL_PIXELFORMAT_RGB24, {0, 0, 200, 255}, true, 8, {0, 0, 200}},
+      {"faint.png", SDL_PIXELFORMAT_RGBA32, {200, 0, 0, 255}, true, 8, {200, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, c.format);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.fill.r, c.fill.g, c.fill.b, c.fill.a));
+    if (c.oddPixel) {
+      SDL_Rect corner{7, 7, 1, 1};
+      SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 1, 2, 3, 4));
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (dir / c.name).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Offscreen out(8, 8);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({8, 8});
+  for (const Case& c : cases) {
+    Texture t;
+    t.key = c.name;
+    t.path = (dir / c.name).string();
+    t.width = t.height = 8;
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &t, {0, 0, 8, 8}, {255, 255, 255, 255});
+    r.endFrame();
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(static_cast<SDL_Texture*>(t.backendHandle), &format, nullptr, &w, &h), 0)
+        << c.name;
+    EXPECT_EQ(format, Uint32(SDL_PIXELFORMAT_RGBA32)) << c.name;
+    EXPECT_EQ(w, c.texels) << c.name;
+    EXPECT_EQ(h, c.texels) << c.name;
+    EXPECT_TRUE(near(out.at(1, 1), c.seen, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(6, 1), c.seen, 1)) << c.name;
+    r.forget(t);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255}), green = solid("green", {0, 255, 0, 255});
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+  quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  ASSERT_EQ(r.textureCount(), 2u);
+  r.takeForgotten();
+  // Called with a quad still waiting in the batch: that quad is drawn first.
+  r.shownSceneChanged();
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 0u);
+  EXPECT_EQ(r.takeForgotten(), 2);
+  EXPECT_EQ(red.backendHandle, nullptr);
+  EXPECT_EQ(green.backendHandle, nullptr);
+  EXPECT_TRUE(near(out.at(2, 5), {255, 0, 0}));
+  EXPECT_TRUE(near(out.at(7, 5), {0, 255, 0}));
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 1u);
+  EXPECT_TRUE(near(out.at(2, 5), {0, 255, 0}));
+}
+
 TEST(SdlRenderer, BatchesRunsOfTheSameTextureBlendAndClip) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());
