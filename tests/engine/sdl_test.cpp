@@ -370,6 +370,55 @@ TEST(SdlRenderer, FilePicturesAreRgbaAndASingleColourIsOneTexel) {
   fs::remove_all(dir);
 }
 
+TEST(SdlRenderer, PicturesArriveWholeBandByBandAndOtherLayoutsStillLoad) {
+  fs::path dir = tempDir("bands");
+  {
+    // Taller than a band, its first rows all one colour: those come back once the rest differs.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 70, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 220, 255));
+    SDL_Rect lower{0, 40, 4, 30};
+    SDL_FillRect(s, &lower, SDL_MapRGBA(s->format, 220, 220, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "tall.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    // A palette picture goes through SDL_image.
+    SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 4, 70, 8, SDL_PIXELFORMAT_INDEX8);
+    const SDL_Color colours[2] = {{0, 220, 0, 255}, {220, 0, 220, 255}};
+    SDL_SetPaletteColors(p->format->palette, colours, 0, 2);
+    SDL_FillRect(p, nullptr, 0);
+    SDL_FillRect(p, &lower, 1);
+    ASSERT_EQ(IMG_SavePNG(p, (dir / "palette.png").c_str()), 0);
+    SDL_FreeSurface(p);
+    // Cut inside its pixel data: the header reads, the rows do not.
+    fs::copy_file(dir / "tall.png", dir / "cut.png");
+    fs::resize_file(dir / "cut.png", fs::file_size(dir / "cut.png") / 2 + 30);
+  }
+  Offscreen out(4, 70);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({4, 70});
+  struct Case {
+    const char* name;
+    Rgb top, bottom;
+  };
+  const Case cases[] = {{"tall.png", {0, 0, 220}, {220, 220, 0}},
+                        {"palette.png", {0, 220, 0}, {220, 0, 220}},
+                        {"cut.png", {255, 0, 255}, {255, 0, 255}}};
+  for (const Case& c : cases) {
+    Texture t;
+    t.key = c.name;
+    t.path = (dir / c.name).string();
+    t.width = 4;
+    t.height = 70;
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &t, {0, 0, 4, 70}, {255, 255, 255, 255});
+    r.endFrame();
+    EXPECT_TRUE(near(out.at(2, 10), c.top, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(2, 36), c.top, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(2, 60), c.bottom, 1)) << c.name;
+    r.forget(t);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backends/sdl/png_bands.h"
 #include "backends/sdl/sdl_log.h"
 
 namespace hop {
@@ -26,12 +27,15 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   return SDL_BLENDMODE_BLEND;
 }
 
-// True when every pixel of the w x h RGBA picture (rows `pitch` bytes apart) is the same.
-bool singleColour(const uint8_t* pixels, int w, int h, int pitch) {
+// Rows of a picture decoded and sent to the driver at a time (a 768-pixel row is 3 kB).
+constexpr int kBandRows = 32;
+
+// True when every pixel of the w x h RGBA picture (rows `pitch` bytes apart) is `colour`.
+bool allOf(const uint8_t* colour, const uint8_t* pixels, int w, int h, int pitch) {
   if (w <= 0 || h <= 0) return false;
+  for (int x = 0; x < w; ++x)
+    if (std::memcmp(pixels + size_t(x) * 4, colour, 4) != 0) return false;
   const size_t rowBytes = size_t(w) * 4;
-  for (int x = 1; x < w; ++x)
-    if (std::memcmp(pixels + size_t(x) * 4, pixels, 4) != 0) return false;
   for (int y = 1; y < h; ++y)
     if (std::memcmp(pixels + size_t(y) * size_t(pitch), pixels, rowBytes) != 0) return false;
   return true;
@@ -159,6 +163,7 @@ void SdlRenderer::forget(const Texture& texture) {
 }
 
 SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
+  if (std::unique_ptr<PngBands> png = PngBands::open(path)) return loadInBands(*png, path);
   SDL_Surface* decoded = IMG_Load(path.c_str());
   if (!decoded) {
     sdlLog("renderer: cannot load '" + path + "': " + IMG_GetError());
@@ -182,7 +187,7 @@ SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
     const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
     // A picture of a single colour (a dimmer, a tinted cover) samples the same everywhere at any
     // size: one texel draws it alike, where the full picture would hold megabytes.
-    const bool uniform = singleColour(pixels, rgba->w, rgba->h, rgba->pitch);
+    const bool uniform = allOf(pixels, pixels, rgba->w, rgba->h, rgba->pitch);
     const int w = uniform ? 1 : rgba->w, h = uniform ? 1 : rgba->h;
     made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (made) SDL_UpdateTexture(made, nullptr, pixels, rgba->pitch);
@@ -190,6 +195,52 @@ SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
   }
   SDL_FreeSurface(rgba);
   if (!made) sdlLog("renderer: cannot create a texture for '" + path + "': " + SDL_GetError());
+  return made;
+}
+
+SDL_Texture* SdlRenderer::loadInBands(PngBands& png, const std::string& path) {
+  const int w = png.width(), h = png.height();
+  std::vector<uint8_t> band(size_t(w) * 4 * kBandRows);
+  uint8_t colour[4] = {};
+  // Leading rows all of one colour are only counted: a single-colour picture never needs a
+  // texture bigger than one texel.
+  int sameRows = 0;
+  SDL_Texture* made = nullptr;
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    if (!png.read(band.data(), rows)) {
+      sdlLog("renderer: cannot load '" + path + "': damaged picture");
+      if (made) SDL_DestroyTexture(made);
+      return nullptr;
+    }
+    if (!made) {
+      if (y == 0) std::memcpy(colour, band.data(), 4);
+      if (allOf(colour, band.data(), w, rows, w * 4)) {
+        sameRows += rows;
+        continue;
+      }
+      made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!made) {
+        sdlLog("renderer: cannot create a texture for '" + path + "': " + SDL_GetError());
+        return nullptr;
+      }
+    }
+    const SDL_Rect rect{0, y, w, rows};
+    SDL_UpdateTexture(made, &rect, band.data(), w * 4);
+    if (sameRows > 0) {
+      // The rows counted so far, now that the picture turned out to need all of them.
+      for (size_t i = 0; i < band.size(); i += 4) std::memcpy(&band[i], colour, 4);
+      for (int top = 0; top < sameRows; top += kBandRows) {
+        const SDL_Rect same{0, top, w, std::min(kBandRows, sameRows - top)};
+        SDL_UpdateTexture(made, &same, band.data(), w * 4);
+      }
+      sameRows = 0;
+    }
+  }
+  if (!made) {
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (made) SDL_UpdateTexture(made, nullptr, colour, 4);
+  }
   return made;
 }
 

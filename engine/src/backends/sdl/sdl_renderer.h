@@ -16,6 +16,8 @@
 
 namespace hop {
 
+class PngBands;
+
 class SdlRenderer final : public Renderer {
  public:
   // Turns a picture's file name into a path on disk (nothing when it cannot be found); used for
@@ -79,6 +81,7 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* textureFor(const Texture* texture);
   SDL_Texture* upload(const Texture& texture);
   SDL_Texture* loadPicture(const std::string& path);
+  SDL_Texture* loadInBands(PngBands& png, const std::string& path);
   SDL_Texture* placeholder();
   void flush();
   void applyClip();
