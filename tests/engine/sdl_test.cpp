@@ -429,9 +429,13 @@ TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
   quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
   ASSERT_EQ(r.textureCount(), 2u);
   r.takeForgotten();
+  // The driver is drained once, after the textures went, so their memory is free at once.
+  std::vector<std::size_t> aliveAtDrain;
+  r.setDrain([&] { aliveAtDrain.push_back(r.textureCount()); });
   // Called with a quad still waiting in the batch: that quad is drawn first.
   r.shownSceneChanged();
   r.endFrame();
+  EXPECT_EQ(aliveAtDrain, std::vector<std::size_t>{0});
   EXPECT_EQ(r.textureCount(), 0u);
   EXPECT_EQ(r.takeForgotten(), 2);
   EXPECT_EQ(red.backendHandle, nullptr);

@@ -166,7 +166,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->readableAfterPresent =
       impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
-  if (std::string(info.name) == "opengl") impl->pacer.attach();
+  if (std::string(info.name) == "opengl" && impl->pacer.attach()) {
+    FramePacer* pacer = &impl->pacer;
+    impl->renderer->setDrain([pacer] { pacer->drain(); });
+  }
   if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }

@@ -145,6 +145,10 @@ void SdlRenderer::shownSceneChanged() {
     ++forgotten_;
   }
   owned_.clear();
+  if (drain_) {
+    SDL_RenderFlush(sdl_);
+    drain_();
+  }
 }
 
 void SdlRenderer::forget(const Texture& texture) {

@@ -46,6 +46,10 @@ class SdlRenderer final : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
+  // Called after the textures of the last scene were freed, before the next scene's are made:
+  // waits for the driver to finish with the old ones, so their memory is free before the new
+  // pictures need theirs.
+  void setDrain(std::function<void()> drain) { drain_ = std::move(drain); }
   // The design surface that fills the output; takes effect at the next beginFrame.
   void setDesignSize(Size size);
   Size designSize() const { return design_; }
@@ -88,6 +92,7 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* sdl_;
   Resolver resolver_;
+  std::function<void()> drain_;
   Size design_{768, 1024};
   int pixelW_ = 0, pixelH_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
