@@ -419,6 +419,33 @@ TEST(SdlRenderer, PicturesArriveWholeBandByBandAndOtherLayoutsStillLoad) {
   fs::remove_all(dir);
 }
 
+TEST(SdlRenderer, AFullyTransparentDrawLeavesTheTargetAndLoadsNothing) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255});
+  for (BlendMode mode : {BlendMode::alpha, BlendMode::premultiplied, BlendMode::additive}) {
+    r.beginFrame({0, 0, 90, 255});
+    quad(r, &red, {0, 0, 10, 10}, {255, 255, 255, 0}, mode);
+    r.endFrame();
+    EXPECT_EQ(r.textureCount(), 0u);
+    EXPECT_TRUE(near(out.at(5, 5), {0, 0, 90}, 0));
+  }
+  // One corner seen is enough to draw the whole call.
+  Vertex v[3];
+  v[0].pos = {0, 0};
+  v[1].pos = {20, 0};
+  v[2].pos = {0, 20};
+  v[1].color = {255, 255, 255, 0};
+  v[2].color = {255, 255, 255, 0};
+  v[0].color = {255, 255, 255, 255};
+  r.beginFrame({0, 0, 90, 255});
+  r.drawTriangles(&red, v, 3, nullptr, 0, BlendMode::alpha);
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 1u);
+  EXPECT_GT(out.at(0, 9).r, 0);
+}
+
 TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

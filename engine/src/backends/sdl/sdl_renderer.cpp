@@ -285,6 +285,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* verts, int
                                 const uint16_t* indices, int indexCount, BlendMode blend) {
   if (!verts || vertexCount <= 0) return;
   if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  // Fully transparent in every corner: in each blend mode the target stays as it is, so nothing
+  // is drawn, and a picture that is only ever shown this way (faded out, waiting to fade in) is
+  // never loaded.
+  bool seen = false;
+  for (int i = 0; i < vertexCount && !seen; ++i) seen = verts[i].color.a != 0;
+  if (!seen) return;
   SDL_Texture* tex = textureFor(texture);
   if (tex != batchTexture_ || blend != batchBlend_) {
     flush();
