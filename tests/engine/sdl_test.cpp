@@ -370,6 +370,42 @@ TEST(SdlRenderer, FilePicturesAreRgbaAndASingleColourIsOneTexel) {
   fs::remove_all(dir);
 }
 
+TEST(SdlRenderer, ASingleColourPictureDrawsExactlyAsItsWholeSelfAtAnyScale) {
+  fs::path dir = tempDir("texel");
+  const Color4B dim{20, 40, 60, 168};
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 77, 130, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, dim.r, dim.g, dim.b, dim.a));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "dim.png").c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Offscreen out(54, 96);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({77, 130});
+  Texture file;
+  file.key = "dim.png";
+  file.path = (dir / "dim.png").string();
+  file.width = 77;
+  file.height = 130;
+  Texture whole = solid("whole", dim, 77, 130);  // generated pictures are uploaded as they are
+  Texture back = solid("back", {200, 120, 40, 255});
+  auto drawn = [&](const Texture* t) {
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &back, {0, 0, 77, 130}, {255, 255, 255, 255});
+    quad(r, t, {3.3f, 5.7f, 60.2f, 101.9f}, {255, 230, 210, 200});
+    r.endFrame();
+    std::vector<uint8_t> px(54 * 96 * 4);
+    SDL_RenderReadPixels(out.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 54 * 4);
+    return px;
+  };
+  const std::vector<uint8_t> fromFile = drawn(&file);
+  int w = 0;
+  SDL_QueryTexture(static_cast<SDL_Texture*>(file.backendHandle), nullptr, nullptr, &w, nullptr);
+  EXPECT_EQ(w, 1);
+  EXPECT_TRUE(fromFile == drawn(&whole));
+  fs::remove_all(dir);
+}
+
 TEST(SdlRenderer, PicturesArriveWholeBandByBandAndOtherLayoutsStillLoad) {
   fs::path dir = tempDir("bands");
   {
