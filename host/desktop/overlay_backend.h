@@ -51,6 +51,7 @@ class OverlayBackend final : public hop::Backend {
                        const uint16_t* indices, int indexCount, hop::BlendMode blend) override {
       inner->drawTriangles(texture, verts, vertexCount, indices, indexCount, blend);
     }
+    void shownSceneChanged() override { inner->shownSceneChanged(); }
     void pushClip(const hop::Rect& world) override { inner->pushClip(world); }
     void popClip() override { inner->popClip(); }
     bool showsPixels() const override { return inner->showsPixels(); }

@@ -149,6 +149,28 @@ TEST_F(Stack, DrawingDuringAFadeShowsOneSceneAndTheBlackCover) {
   EXPECT_EQ(r.frameQuads, 0);
 }
 
+TEST_F(Stack, TheRendererHearsOnceOfEachOtherSceneShown) {
+  auto& r = static_cast<NullBackend&>(engine.backend()).nullRenderer();
+  engine.stepFrames(1);
+  const long first = r.sceneChanges;
+  EXPECT_EQ(first, 1);
+  engine.stepFrames(3);
+  EXPECT_EQ(r.sceneChanges, first);
+  dir().replaceScene(screen("Faded"), 1);
+  engine.advance(0.4);  // the first half of a fade still shows the old scene
+  EXPECT_EQ(r.sceneChanges, first);
+  engine.advance(0.2);
+  EXPECT_EQ(r.sceneChanges, first + 1);
+  engine.advance(1);
+  EXPECT_EQ(r.sceneChanges, first + 1);
+  dir().pushScene(screen("Popup"));
+  engine.stepFrames(1);
+  EXPECT_EQ(r.sceneChanges, first + 2);
+  dir().popScene();
+  engine.stepFrames(2);
+  EXPECT_EQ(r.sceneChanges, first + 3);
+}
+
 TEST_F(Stack, ABackendThatDrawsNothingStillStepsTheGame) {
   auto& null = static_cast<NullBackend&>(engine.backend());
   null.draws = false;

@@ -319,6 +319,199 @@ TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
   EXPECT_TRUE(near(out.at(5, 5), {255, 0, 0}));
 }
 
+TEST(SdlRenderer, FilePicturesAreRgbaAndASingleColourIsOneTexel) {
+  fs::path dir = tempDir("layouts");
+  struct Case {
+    const char* name;
+    Uint32 format;
+    Color4B fill;
+    bool oddPixel;  // one pixel in the far corner differs
+    int texels;     // side of the texture made
+    Rgb seen;       // drawn over black at full size
+  };
+  const Case cases[] = {
+      {"dimmer.png", SDL_PIXELFORMAT_RGBA32, {255, 255, 255, 128}, false, 1, {128, 128, 128}},
+      {"opaque.png", SDL_PIXELFORMAT_RGB24, {0, 200, 0, 255}, false, 1, {0, 200, 0}},
+      {"corner.png", SDL_PIXELFORMAT_RGB24, {0, 0, 200, 255}, true, 8, {0, 0, 200}},
+      {"faint.png", SDL_PIXELFORMAT_RGBA32, {200, 0, 0, 255}, true, 8, {200, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, c.format);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.fill.r, c.fill.g, c.fill.b, c.fill.a));
+    if (c.oddPixel) {
+      SDL_Rect corner{7, 7, 1, 1};
+      SDL_FillRect(s, &corner, SDL_MapRGBA(s->format, 1, 2, 3, 4));
+    }
+    ASSERT_EQ(IMG_SavePNG(s, (dir / c.name).c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Offscreen out(8, 8);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({8, 8});
+  for (const Case& c : cases) {
+    Texture t;
+    t.key = c.name;
+    t.path = (dir / c.name).string();
+    t.width = t.height = 8;
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &t, {0, 0, 8, 8}, {255, 255, 255, 255});
+    r.endFrame();
+    Uint32 format = 0;
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_QueryTexture(static_cast<SDL_Texture*>(t.backendHandle), &format, nullptr, &w, &h), 0)
+        << c.name;
+    EXPECT_EQ(format, Uint32(SDL_PIXELFORMAT_RGBA32)) << c.name;
+    EXPECT_EQ(w, c.texels) << c.name;
+    EXPECT_EQ(h, c.texels) << c.name;
+    EXPECT_TRUE(near(out.at(1, 1), c.seen, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(6, 1), c.seen, 1)) << c.name;
+    r.forget(t);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(SdlRenderer, ASingleColourPictureDrawsExactlyAsItsWholeSelfAtAnyScale) {
+  fs::path dir = tempDir("texel");
+  const Color4B dim{20, 40, 60, 168};
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 77, 130, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, dim.r, dim.g, dim.b, dim.a));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "dim.png").c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  Offscreen out(54, 96);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({77, 130});
+  Texture file;
+  file.key = "dim.png";
+  file.path = (dir / "dim.png").string();
+  file.width = 77;
+  file.height = 130;
+  Texture whole = solid("whole", dim, 77, 130);  // generated pictures are uploaded as they are
+  Texture back = solid("back", {200, 120, 40, 255});
+  auto drawn = [&](const Texture* t) {
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &back, {0, 0, 77, 130}, {255, 255, 255, 255});
+    quad(r, t, {3.3f, 5.7f, 60.2f, 101.9f}, {255, 230, 210, 200});
+    r.endFrame();
+    std::vector<uint8_t> px(54 * 96 * 4);
+    SDL_RenderReadPixels(out.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), 54 * 4);
+    return px;
+  };
+  const std::vector<uint8_t> fromFile = drawn(&file);
+  int w = 0;
+  SDL_QueryTexture(static_cast<SDL_Texture*>(file.backendHandle), nullptr, nullptr, &w, nullptr);
+  EXPECT_EQ(w, 1);
+  EXPECT_TRUE(fromFile == drawn(&whole));
+  fs::remove_all(dir);
+}
+
+TEST(SdlRenderer, PicturesArriveWholeBandByBandAndOtherLayoutsStillLoad) {
+  fs::path dir = tempDir("bands");
+  {
+    // Taller than a band, its first rows all one colour: those come back once the rest differs.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 70, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 220, 255));
+    SDL_Rect lower{0, 40, 4, 30};
+    SDL_FillRect(s, &lower, SDL_MapRGBA(s->format, 220, 220, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, (dir / "tall.png").c_str()), 0);
+    SDL_FreeSurface(s);
+    // A palette picture goes through SDL_image.
+    SDL_Surface* p = SDL_CreateRGBSurfaceWithFormat(0, 4, 70, 8, SDL_PIXELFORMAT_INDEX8);
+    const SDL_Color colours[2] = {{0, 220, 0, 255}, {220, 0, 220, 255}};
+    SDL_SetPaletteColors(p->format->palette, colours, 0, 2);
+    SDL_FillRect(p, nullptr, 0);
+    SDL_FillRect(p, &lower, 1);
+    ASSERT_EQ(IMG_SavePNG(p, (dir / "palette.png").c_str()), 0);
+    SDL_FreeSurface(p);
+    // Cut inside its pixel data: the header reads, the rows do not.
+    fs::copy_file(dir / "tall.png", dir / "cut.png");
+    fs::resize_file(dir / "cut.png", fs::file_size(dir / "cut.png") / 2 + 30);
+  }
+  Offscreen out(4, 70);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({4, 70});
+  struct Case {
+    const char* name;
+    Rgb top, bottom;
+  };
+  const Case cases[] = {{"tall.png", {0, 0, 220}, {220, 220, 0}},
+                        {"palette.png", {0, 220, 0}, {220, 0, 220}},
+                        {"cut.png", {255, 0, 255}, {255, 0, 255}}};
+  for (const Case& c : cases) {
+    Texture t;
+    t.key = c.name;
+    t.path = (dir / c.name).string();
+    t.width = 4;
+    t.height = 70;
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &t, {0, 0, 4, 70}, {255, 255, 255, 255});
+    r.endFrame();
+    EXPECT_TRUE(near(out.at(2, 10), c.top, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(2, 36), c.top, 1)) << c.name;
+    EXPECT_TRUE(near(out.at(2, 60), c.bottom, 1)) << c.name;
+    r.forget(t);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(SdlRenderer, AFullyTransparentDrawLeavesTheTargetAndLoadsNothing) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255});
+  for (BlendMode mode : {BlendMode::alpha, BlendMode::premultiplied, BlendMode::additive}) {
+    r.beginFrame({0, 0, 90, 255});
+    quad(r, &red, {0, 0, 10, 10}, {255, 255, 255, 0}, mode);
+    r.endFrame();
+    EXPECT_EQ(r.textureCount(), 0u);
+    EXPECT_TRUE(near(out.at(5, 5), {0, 0, 90}, 0));
+  }
+  // One corner seen is enough to draw the whole call.
+  Vertex v[3];
+  v[0].pos = {0, 0};
+  v[1].pos = {20, 0};
+  v[2].pos = {0, 20};
+  v[1].color = {255, 255, 255, 0};
+  v[2].color = {255, 255, 255, 0};
+  v[0].color = {255, 255, 255, 255};
+  r.beginFrame({0, 0, 90, 255});
+  r.drawTriangles(&red, v, 3, nullptr, 0, BlendMode::alpha);
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 1u);
+  EXPECT_GT(out.at(0, 9).r, 0);
+}
+
+TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255}), green = solid("green", {0, 255, 0, 255});
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+  quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  ASSERT_EQ(r.textureCount(), 2u);
+  r.takeForgotten();
+  // The driver is drained once, after the textures went, so their memory is free at once.
+  std::vector<std::size_t> aliveAtDrain;
+  r.setDrain([&] { aliveAtDrain.push_back(r.textureCount()); });
+  // Called with a quad still waiting in the batch: that quad is drawn first.
+  r.shownSceneChanged();
+  r.endFrame();
+  EXPECT_EQ(aliveAtDrain, std::vector<std::size_t>{0});
+  EXPECT_EQ(r.textureCount(), 0u);
+  EXPECT_EQ(r.takeForgotten(), 2);
+  EXPECT_EQ(red.backendHandle, nullptr);
+  EXPECT_EQ(green.backendHandle, nullptr);
+  EXPECT_TRUE(near(out.at(2, 5), {255, 0, 0}));
+  EXPECT_TRUE(near(out.at(7, 5), {0, 255, 0}));
+  r.beginFrame({0, 0, 0, 255});
+  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+  r.endFrame();
+  EXPECT_EQ(r.textureCount(), 1u);
+  EXPECT_TRUE(near(out.at(2, 5), {0, 255, 0}));
+}
+
 TEST(SdlRenderer, BatchesRunsOfTheSameTextureBlendAndClip) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

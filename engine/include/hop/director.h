@@ -112,6 +112,7 @@ class Director {
   std::vector<Scene*> stack_;
   std::vector<Request> requests_;
   Transition transition_;
+  const Scene* lastShown_ = nullptr;  // the scene the last frame drew
   std::mutex tasksMutex_;
   std::vector<std::function<void()>> tasks_;
   std::vector<std::function<void()>> running_;

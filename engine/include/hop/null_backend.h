@@ -19,6 +19,7 @@ class NullRenderer final : public Renderer {
     quads += indexCount / 6;
     frameQuads += indexCount / 6;
   }
+  void shownSceneChanged() override { ++sceneChanges; }
   void pushClip(const Rect&) override { ++clipDepth; }
   void popClip() override { --clipDepth; }
   bool showsPixels() const override { return pixels; }
@@ -26,7 +27,7 @@ class NullRenderer final : public Renderer {
   // True draws generated pictures (texts) as a visible backend would; for tests of their pixels.
   bool pixels = false;
 
-  long frames = 0, drawCalls = 0, quads = 0, frameQuads = 0;
+  long frames = 0, drawCalls = 0, quads = 0, frameQuads = 0, sceneChanges = 0;
   int clipDepth = 0;
 };
 

@@ -86,6 +86,10 @@ class Renderer {
   // Triangles with a texture (nullptr draws plain colour). Indices refer to `verts`.
   virtual void drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
                              const uint16_t* indices, int indexCount, BlendMode blend) = 0;
+  // Called before the first frame that shows another scene than the frame before (the middle of
+  // a fade, or a switch without one): a backend may let go of what it made for the pictures drawn
+  // so far, since they are drawn again only when asked for.
+  virtual void shownSceneChanged() {}
   // Clipping to a world-space rectangle; nested clips intersect.
   virtual void pushClip(const Rect& world) = 0;
   virtual void popClip() = 0;

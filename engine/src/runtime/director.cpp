@@ -243,6 +243,11 @@ void Director::draw(DrawContext& dc) {
       black = static_cast<float>(1 - (e - half) / half);
     }
   }
+  if (shown != lastShown_) {
+    // Only compared, never followed: the scene last drawn may be gone by now.
+    lastShown_ = shown;
+    if (shown) dc.renderer().shownSceneChanged();
+  }
   dc.setNodeState(Affine::identity(), 255, {255, 255, 255});
   if (shown) shown->visit(dc);
   if (black > 0) {

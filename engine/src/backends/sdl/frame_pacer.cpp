@@ -49,6 +49,13 @@ bool FramePacer::attach() {
   return true;
 }
 
+void FramePacer::drain() {
+  if (!finish_) return;
+  finish_();
+  for (void* fence : fences_) deleteSync_(fence);
+  fences_.clear();
+}
+
 void FramePacer::framePresented() {
   if (!finish_) return;
   if (inFlight_ == 0 || !fenceSync_) {

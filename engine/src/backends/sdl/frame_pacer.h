@@ -26,6 +26,9 @@ class FramePacer {
   void detach();
   // Call right after SDL_RenderPresent.
   void framePresented();
+  // Waits until the driver has drawn everything asked of it so far, so that what it still held
+  // for those frames (textures freed meanwhile) is let go now.
+  void drain();
   bool active() const { return finish_ != nullptr; }
 
  private:

@@ -32,6 +32,8 @@ constexpr int kBackKey = keys::back;
 // frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
 // cost the same CPU or more, and each further frame in flight holds about a megabyte more.
 constexpr int kFramesInFlight = 1;
+// Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -103,6 +105,14 @@ struct SdlBackend::Impl {
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
+#if defined(__GLIBC__)
+  // Pictures and their decoding buffers are large blocks that come and go with every screen.
+  // Left to itself the heap raises its threshold for mapping blocks of their own after the first
+  // one is freed, and from then on keeps them in its arena, where freed pictures wait for the
+  // next trim and the next screen's buffers land between them. A fixed threshold gives each such
+  // block its own mapping, handed back to the system the moment it is freed.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
   auto impl = std::make_unique<Impl>();
   impl->options = options;
   impl->created = SDL_GetPerformanceCounter();
@@ -156,7 +166,10 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->readableAfterPresent =
       impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
-  if (std::string(info.name) == "opengl") impl->pacer.attach();
+  if (std::string(info.name) == "opengl" && impl->pacer.attach()) {
+    FramePacer* pacer = &impl->pacer;
+    impl->renderer->setDrain([pacer] { pacer->drain(); });
+  }
   if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }

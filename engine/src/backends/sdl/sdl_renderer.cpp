@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "backends/sdl/png_bands.h"
 #include "backends/sdl/sdl_log.h"
 
 namespace hop {
@@ -23,6 +25,20 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
       break;
   }
   return SDL_BLENDMODE_BLEND;
+}
+
+// Rows of a picture decoded and sent to the driver at a time (a 768-pixel row is 3 kB).
+constexpr int kBandRows = 32;
+
+// True when every pixel of the w x h RGBA picture (rows `pitch` bytes apart) is `colour`.
+bool allOf(const uint8_t* colour, const uint8_t* pixels, int w, int h, int pitch) {
+  if (w <= 0 || h <= 0) return false;
+  for (int x = 0; x < w; ++x)
+    if (std::memcmp(pixels + size_t(x) * 4, colour, 4) != 0) return false;
+  const size_t rowBytes = size_t(w) * 4;
+  for (int y = 1; y < h; ++y)
+    if (std::memcmp(pixels + size_t(y) * size_t(pitch), pixels, rowBytes) != 0) return false;
+  return true;
 }
 
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
@@ -118,6 +134,23 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
   return made;
 }
 
+void SdlRenderer::shownSceneChanged() {
+  // What the next scene draws is uploaded as it is first drawn; what it shares with the last one
+  // is loaded again, which costs less than holding both screens' pictures at once.
+  flush();
+  batchTexture_ = nullptr;
+  for (auto& [tex, owner] : owned_) {
+    owner->backendHandle = nullptr;
+    SDL_DestroyTexture(tex);
+    ++forgotten_;
+  }
+  owned_.clear();
+  if (drain_) {
+    SDL_RenderFlush(sdl_);
+    drain_();
+  }
+}
+
 void SdlRenderer::forget(const Texture& texture) {
   auto* handle = static_cast<SDL_Texture*>(texture.backendHandle);
   if (!handle || handle == placeholder_) return;
@@ -131,6 +164,88 @@ void SdlRenderer::forget(const Texture& texture) {
   SDL_DestroyTexture(handle);
   texture.backendHandle = nullptr;
   ++forgotten_;
+}
+
+SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
+  if (std::unique_ptr<PngBands> png = PngBands::open(path)) return loadInBands(*png, path);
+  SDL_Surface* decoded = IMG_Load(path.c_str());
+  if (!decoded) {
+    sdlLog("renderer: cannot load '" + path + "': " + IMG_GetError());
+    return nullptr;
+  }
+  // Every picture becomes the one pixel layout the generated pictures use too, so the GL driver
+  // builds its drawing code for a single texture format instead of one per layout the files
+  // happen to come in.
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) {
+      sdlLog("renderer: cannot convert '" + path + "': " + SDL_GetError());
+      return nullptr;
+    }
+  }
+  SDL_Texture* made = nullptr;
+  const bool locked = SDL_MUSTLOCK(rgba) && SDL_LockSurface(rgba) == 0;
+  if (!SDL_MUSTLOCK(rgba) || locked) {
+    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+    // A picture of a single colour (a dimmer, a tinted cover) samples the same everywhere at any
+    // size: one texel draws it alike, where the full picture would hold megabytes.
+    const bool uniform = allOf(pixels, pixels, rgba->w, rgba->h, rgba->pitch);
+    const int w = uniform ? 1 : rgba->w, h = uniform ? 1 : rgba->h;
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (made) SDL_UpdateTexture(made, nullptr, pixels, rgba->pitch);
+    if (locked) SDL_UnlockSurface(rgba);
+  }
+  SDL_FreeSurface(rgba);
+  if (!made) sdlLog("renderer: cannot create a texture for '" + path + "': " + SDL_GetError());
+  return made;
+}
+
+SDL_Texture* SdlRenderer::loadInBands(PngBands& png, const std::string& path) {
+  const int w = png.width(), h = png.height();
+  std::vector<uint8_t> band(size_t(w) * 4 * kBandRows);
+  uint8_t colour[4] = {};
+  // Leading rows all of one colour are only counted: a single-colour picture never needs a
+  // texture bigger than one texel.
+  int sameRows = 0;
+  SDL_Texture* made = nullptr;
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    if (!png.read(band.data(), rows)) {
+      sdlLog("renderer: cannot load '" + path + "': damaged picture");
+      if (made) SDL_DestroyTexture(made);
+      return nullptr;
+    }
+    if (!made) {
+      if (y == 0) std::memcpy(colour, band.data(), 4);
+      if (allOf(colour, band.data(), w, rows, w * 4)) {
+        sameRows += rows;
+        continue;
+      }
+      made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+      if (!made) {
+        sdlLog("renderer: cannot create a texture for '" + path + "': " + SDL_GetError());
+        return nullptr;
+      }
+    }
+    const SDL_Rect rect{0, y, w, rows};
+    SDL_UpdateTexture(made, &rect, band.data(), w * 4);
+    if (sameRows > 0) {
+      // The rows counted so far, now that the picture turned out to need all of them.
+      for (size_t i = 0; i < band.size(); i += 4) std::memcpy(&band[i], colour, 4);
+      for (int top = 0; top < sameRows; top += kBandRows) {
+        const SDL_Rect same{0, top, w, std::min(kBandRows, sameRows - top)};
+        SDL_UpdateTexture(made, &same, band.data(), w * 4);
+      }
+      sameRows = 0;
+    }
+  }
+  if (!made) {
+    made = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    if (made) SDL_UpdateTexture(made, nullptr, colour, 4);
+  }
+  return made;
 }
 
 SDL_Texture* SdlRenderer::upload(const Texture& texture) {
@@ -155,11 +270,8 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
       sdlLog("renderer: picture '" + texture.key + "' not found, drawn as a magenta box");
       return nullptr;
     }
-    made = IMG_LoadTexture(sdl_, path->c_str());
-    if (!made) {
-      sdlLog("renderer: cannot load '" + *path + "': " + IMG_GetError());
-      return nullptr;
-    }
+    made = loadPicture(*path);
+    if (!made) return nullptr;
   }
   if (!made) {
     sdlLog("renderer: cannot create a texture for '" + texture.key + "': " + SDL_GetError());
@@ -173,6 +285,12 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* verts, int
                                 const uint16_t* indices, int indexCount, BlendMode blend) {
   if (!verts || vertexCount <= 0) return;
   if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
+  // Fully transparent in every corner: in each blend mode the target stays as it is, so nothing
+  // is drawn, and a picture that is only ever shown this way (faded out, waiting to fade in) is
+  // never loaded.
+  bool seen = false;
+  for (int i = 0; i < vertexCount && !seen; ++i) seen = verts[i].color.a != 0;
+  if (!seen) return;
   SDL_Texture* tex = textureFor(texture);
   if (tex != batchTexture_ || blend != batchBlend_) {
     flush();

@@ -16,6 +16,8 @@
 
 namespace hop {
 
+class PngBands;
+
 class SdlRenderer final : public Renderer {
  public:
   // Turns a picture's file name into a path on disk (nothing when it cannot be found); used for
@@ -44,6 +46,10 @@ class SdlRenderer final : public Renderer {
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
   void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
+  // Called after the textures of the last scene were freed, before the next scene's are made:
+  // waits for the driver to finish with the old ones, so their memory is free before the new
+  // pictures need theirs.
+  void setDrain(std::function<void()> drain) { drain_ = std::move(drain); }
   // The design surface that fills the output; takes effect at the next beginFrame.
   void setDesignSize(Size size);
   Size designSize() const { return design_; }
@@ -52,6 +58,7 @@ class SdlRenderer final : public Renderer {
   void endFrame() override;
   void drawTriangles(const Texture* texture, const Vertex* verts, int vertexCount,
                      const uint16_t* indices, int indexCount, BlendMode blend) override;
+  void shownSceneChanged() override;
   void pushClip(const Rect& world) override;
   void popClip() override;
 
@@ -77,12 +84,15 @@ class SdlRenderer final : public Renderer {
  private:
   SDL_Texture* textureFor(const Texture* texture);
   SDL_Texture* upload(const Texture& texture);
+  SDL_Texture* loadPicture(const std::string& path);
+  SDL_Texture* loadInBands(PngBands& png, const std::string& path);
   SDL_Texture* placeholder();
   void flush();
   void applyClip();
 
   SDL_Renderer* sdl_;
   Resolver resolver_;
+  std::function<void()> drain_;
   Size design_{768, 1024};
   int pixelW_ = 0, pixelH_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
