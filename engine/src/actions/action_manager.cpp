@@ -118,11 +118,15 @@ void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const double step = dt;
-  // Slots added while this runs are stepped too (with dt 0: they start now). Anything called from
-  // here may add slots, so a slot is not touched through an old reference after such a call.
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (i + 16 < slots_.size()) __builtin_prefetch(slots_[i + 16].target, 1);
-    Slot& s = slots_[i];
+  // Slots added while this runs are stepped too (with dt 0: they start now). Only the general path
+  // calls out of here (and so may add slots): the lists are looked up again after it, and a slot is
+  // not touched through an old reference after such a call.
+  Slot* slots = slots_.data();
+  detail::Clock* clocks = clocks_.data();
+  std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
+    Slot& s = slots[i];
     double d = step;
     if (s.state) {
       if (s.state & detail::kSlotEnded) continue;
@@ -133,28 +137,31 @@ void ActionManager::update(float dt, uint64_t frame) {
     }
     Node* t = s.target;
     if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
-    detail::Clock& clock = clocks_[i];
+    detail::Clock& clock = clocks[i];
     clock.elapsed += d;
     if (const detail::Op* op = s.fastOp) {
       const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
-      const double dur = op->duration;
-      if (local < dur - detail::kReachedEps) {
+      if (local < op->reachedAt) {
         // Inside the step under way, short of its end: what the general path does for it.
-        const float p = local <= 0 ? 0.0f : static_cast<float>(local / dur);
+        const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
         detail::HeldStep held{s.a, s.b, clock.c, s.flags};
-        detail::applyInterval(*t, *info_[i].prog, *op, held, op->ease.linear() ? p : op->ease(p), false);
+        detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
         continue;
       }
-      // The step ends: a sequence moving on to its next plain step is handled here too.
+      // The step ends: a sequence moving on to its next plain step is handled here too (nothing
+      // in that calls out).
       if (info_[i].run->stepOn(s, clock)) continue;
     }
     RunningAction* r = info_[i].run;
     r->takeBack(s, clock);
     s.fastOp = nullptr;
     const bool over = r->stepAll(clock.elapsed);
-    Slot& live = slots_[i];
+    slots = slots_.data();
+    clocks = clocks_.data();
+    n = slots_.size();
+    Slot& live = slots[i];
     if (!over) {
-      r->handOut(live, clocks_[i]);
+      r->handOut(live, clocks[i]);
       continue;
     }
     // Finished, or stopped from inside (then the count was settled by whoever stopped it).

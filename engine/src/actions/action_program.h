@@ -30,6 +30,10 @@ enum class OpKind : uint8_t {
 constexpr bool isComposite(OpKind k) { return k <= OpKind::speed; }
 constexpr bool isInstant(OpKind k) { return k >= OpKind::call && k <= OpKind::removeSelf; }
 
+// A step counts as done this much short of its duration (float sums of frame times land a hair
+// short of round durations).
+constexpr double kReachedEps = 1e-6;
+
 struct Op {
   OpKind kind = OpKind::delay;
   uint8_t axes = 0;    // rotate3D: 1 = x, 2 = y
@@ -40,6 +44,8 @@ struct Op {
   float f = 0;         // speed factor, jump height
   Vec2 v;              // target or delta point, scale (sx, sy), angles (x, y) or (deg, -)
   Ease ease;
+  // Intervals: the local time from which the step counts as done (duration - kReachedEps).
+  double reachedAt = 0;
 };
 
 struct ActionProgram {
@@ -130,9 +136,6 @@ struct HeldStep {
 };
 constexpr uint8_t kSlotEnded = 1;  // finished or stopped by tag (mirrors run->cancelled)
 constexpr uint8_t kSlotFresh = 2;  // may still be in the frame it started in
-// A step counts as done this much short of its duration (float sums of frame times land a hair
-// short of round durations).
-constexpr double kReachedEps = 1e-6;
 
 // What a frame does not need of a running action, beside its slot at the same index.
 struct SlotInfo {

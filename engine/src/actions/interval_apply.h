@@ -50,9 +50,9 @@ inline void animateStep(Node& n, const ActionProgram& prog, const Op& op, StepSt
   }
 }
 
+// Every interval step but frame animations (which need the program): all a slot can hold.
 template <class S>
-[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
-                                                 S& s, float e, bool finished) {
+[[gnu::always_inline]] inline void applyPlain(Node& n, const Op& op, S& s, float e, bool finished) {
   switch (op.kind) {
     case OpKind::delay:
       return;
@@ -87,13 +87,20 @@ template <class S>
       n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
       return;
     }
-    case OpKind::animate:
-      // A slot never holds a frame animation (its picture index stays with the run).
-      if constexpr (requires { s.count; }) animateStep(n, prog, op, s, e, finished);
-      return;
     default:
       return;
   }
+}
+
+template <class S>
+[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
+                                                 S& s, float e, bool finished) {
+  if (op.kind != OpKind::animate) {
+    applyPlain(n, op, s, e, finished);
+    return;
+  }
+  // A slot never holds a frame animation (its picture index stays with the run).
+  if constexpr (requires { s.count; }) animateStep(n, prog, op, s, e, finished);
 }
 
 }  // namespace hop::detail
