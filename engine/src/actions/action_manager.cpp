@@ -78,7 +78,7 @@ double ActionManager::settleTime(const Node* root) const {
 
 void ActionManager::run(Node* target, const act::Action& action) {
   if (!target || !action.program()) return;
-  RunningAction* r = RunningAction::make(action.program(), target);
+  RunningAction* r = RunningAction::make(action.program(), target, runs_);
   Slot& s = slots_.emplace_back();
   s.target = target;
   s.epoch = r->epoch;
@@ -190,7 +190,7 @@ void ActionManager::purge() {
     const Slot& s = slots_[i];
     const bool dead = (s.state & detail::kSlotEnded) || s.target->actionEpoch() != s.epoch;
     if (dead) {
-      RunningAction::destroy(info_[i].run);
+      RunningAction::destroy(info_[i].run, runs_);
       continue;
     }
     if (keep != i) {
@@ -207,7 +207,7 @@ void ActionManager::purge() {
 }
 
 void ActionManager::clear() {
-  for (SlotInfo& info : info_) RunningAction::destroy(info.run);
+  for (SlotInfo& info : info_) RunningAction::destroy(info.run, runs_);
   slots_.clear();
   clocks_.clear();
   info_.clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "hop/actions.h"
@@ -90,8 +91,12 @@ struct RunningAction {
   bool cancelled = false;  // stopped on its own (by tag)
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 
-  static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target);
-  static void destroy(RunningAction* r);
+  // The run lives in `memory` (the manager's own pool, so that runs lie together and apart from
+  // the nodes and everything else the game allocates).
+  static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target,
+                             std::pmr::memory_resource& memory);
+  static void destroy(RunningAction* r, std::pmr::memory_resource& memory);
+  static std::size_t bytesFor(uint32_t opCount);
   // Steps the whole tree to `elapsed` seconds since the start; true when the action has finished
   // (or was stopped while it ran). Call takeBack first when a slot held a step's state.
   bool stepAll(double elapsed);
