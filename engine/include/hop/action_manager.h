@@ -47,6 +47,8 @@ class ActionManager {
   std::size_t size() const;
 
  private:
+  void stepSlot(std::size_t i, double step, uint64_t frame);
+
   // Where the running actions' state lives: a pool of the manager's own, so that the runs of
   // actions started one after the other lie together, and the nodes they were started on (often
   // made in the same loop) are not spread out by them.

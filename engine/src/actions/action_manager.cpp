@@ -16,6 +16,9 @@ using detail::SlotInfo;
 
 static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
 static_assert(sizeof(Slot) == 64, "a slot is one cache line");
+static_assert(static_cast<int>(OpKind::moveBy) == static_cast<int>(OpKind::moveTo) + 1 &&
+                  static_cast<int>(OpKind::scaleBy) == static_cast<int>(OpKind::scaleTo) + 1,
+              "applyInside tells the pairs apart by range");
 
 ActionManager::ActionManager() = default;
 
@@ -114,68 +117,90 @@ void ActionManager::stopByTag(Node* target, int tag) {
   }
 }
 
+// The whole of what a frame does for slot i, whatever state it is in. May call out (and so add
+// slots or stop actions).
+void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
+  Slot& s = slots_[i];
+  double d = step;
+  if (s.state) {
+    if (s.state & detail::kSlotEnded) return;
+    if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
+      d = 0.0;
+    else
+      s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
+  }
+  Node* t = s.target;
+  if (t->actionEpoch() != s.epoch || t->isPaused()) return;
+  detail::Clock& clock = clocks_[i];
+  clock.elapsed += d;
+  if (const detail::Op* op = s.fastOp) {
+    const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+    if (local < op->reachedAt) {
+      // Inside the step under way, short of its end: what the general path does for it.
+      const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
+      detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+      detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
+      return;
+    }
+    // The step ends: a sequence moving on to its next plain step is handled here too (nothing
+    // in that calls out). Actions started together end their steps together, so the runs a few
+    // slots on are fetched now.
+    if (i + 8 < info_.size()) {
+      const char* ahead = reinterpret_cast<const char*>(info_[i + 8].run);
+      for (int k = 0; k < 6; ++k) __builtin_prefetch(ahead + 64 * k, 1);
+    }
+    if (info_[i].run->stepOn(s, clock)) return;
+  }
+  RunningAction* r = info_[i].run;
+  r->takeBack(s, clock);
+  s.fastOp = nullptr;
+  const bool over = r->stepAll(clock.elapsed);
+  Slot& live = slots_[i];
+  if (!over) {
+    r->handOut(live, clocks_[i]);
+    return;
+  }
+  // Finished, or stopped from inside (then the count was settled by whoever stopped it).
+  if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
+    live.state |= detail::kSlotEnded;
+    r->cancelled = true;
+    t->noteActionEnded();
+  }
+  needsPurge_ = true;
+}
+
 void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const double step = dt;
-  // Slots added while this runs are stepped too (with dt 0: they start now). Only the general path
-  // calls out of here (and so may add slots): the lists are looked up again after it, and a slot is
-  // not touched through an old reference after such a call.
+  // Slots added while this runs are stepped too (with dt 0: they start now). The common case, a
+  // frame that falls inside the linear step a slot holds, is done here straight through; anything
+  // else goes to stepSlot, which does it all over from the start. Only stepSlot calls out (and so
+  // may add slots): the lists are looked up again after it.
   Slot* slots = slots_.data();
   detail::Clock* clocks = clocks_.data();
   std::size_t n = slots_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
     Slot& s = slots[i];
-    double d = step;
-    if (s.state) {
-      if (s.state & detail::kSlotEnded) continue;
-      if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
-        d = 0.0;
-      else
-        s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
-    }
     Node* t = s.target;
-    if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
-    detail::Clock& clock = clocks[i];
-    clock.elapsed += d;
-    if (const detail::Op* op = s.fastOp) {
-      const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
-      if (local < op->reachedAt) {
-        // Inside the step under way, short of its end: what the general path does for it.
-        const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
+    const detail::Op* op = s.fastOp;
+    if (!s.state && op && t->actionEpoch() == s.epoch && !t->isPaused()) [[likely]] {
+      detail::Clock& clock = clocks[i];
+      const double elapsed = clock.elapsed + step;
+      const double local = ((elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
+        clock.elapsed = elapsed;
+        const float p = static_cast<float>(local / static_cast<double>(op->duration));
         detail::HeldStep held{s.a, s.b, clock.c, s.flags};
-        detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
+        detail::applyInside(*t, *op, held, p);
         continue;
       }
-      // The step ends: a sequence moving on to its next plain step is handled here too (nothing
-      // in that calls out). Actions started together end their steps together, so the runs a few
-      // slots on are fetched now.
-      if (i + 8 < n) {
-        const char* ahead = reinterpret_cast<const char*>(info_[i + 8].run);
-        for (int k = 0; k < 6; ++k) __builtin_prefetch(ahead + 64 * k, 1);
-      }
-      if (info_[i].run->stepOn(s, clock)) continue;
     }
-    RunningAction* r = info_[i].run;
-    r->takeBack(s, clock);
-    s.fastOp = nullptr;
-    const bool over = r->stepAll(clock.elapsed);
+    stepSlot(i, step, frame);
     slots = slots_.data();
     clocks = clocks_.data();
     n = slots_.size();
-    Slot& live = slots[i];
-    if (!over) {
-      r->handOut(live, clocks[i]);
-      continue;
-    }
-    // Finished, or stopped from inside (then the count was settled by whoever stopped it).
-    if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
-      live.state |= detail::kSlotEnded;
-      r->cancelled = true;
-      t->noteActionEnded();
-    }
-    needsPurge_ = true;
   }
   updating_ = false;
   if (needsPurge_) purge();

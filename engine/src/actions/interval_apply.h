@@ -92,6 +92,23 @@ template <class S>
   }
 }
 
+// A frame inside a step (not its end), for the manager's short path: moves, scales and fades,
+// the common steps, are told apart with a compare each instead of the jump table.
+template <class S>
+[[gnu::always_inline]] inline void applyInside(Node& n, const Op& op, S& s, float e) {
+  const auto k = static_cast<uint8_t>(op.kind);
+  if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::moveTo)) <= 1) {
+    moveStep(n, op, s, e, false, false);
+  } else if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::scaleTo)) <= 1) {
+    n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+  } else if (op.kind == OpKind::fadeTo) {
+    const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
+    n.setOpacity(static_cast<int>(v + 0.5f));
+  } else {
+    applyPlain(n, op, s, e, false);
+  }
+}
+
 template <class S>
 [[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
                                                  S& s, float e, bool finished) {
