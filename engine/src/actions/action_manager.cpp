@@ -143,12 +143,7 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
       return;
     }
     // The step ends: a sequence moving on to its next plain step is handled here too (nothing
-    // in that calls out). Actions started together end their steps together, so the runs a few
-    // slots on are fetched now.
-    if (i + 8 < info_.size()) {
-      const char* ahead = reinterpret_cast<const char*>(info_[i + 8].run);
-      for (int k = 0; k < 6; ++k) __builtin_prefetch(ahead + 64 * k, 1);
-    }
+    // in that calls out).
     if (info_[i].run->stepOn(s, clock)) return;
   }
   RunningAction* r = info_[i].run;
