@@ -136,31 +136,94 @@ TEST_F(Timers, FrameUpdatesRunAfterTheActions) {
 }
 
 // A node paused, resumed or stopped by an earlier timer's call is seen as such by its own timers
-// later in the same frame.
+// later in the same frame, whether they run every frame or on an interval of one frame.
 TEST_F(Timers, ANodeChangedByAnEarlierCallIsSeenLaterInTheSameFrame) {
-  Node* a = add();
-  Node* b = add();
-  Node* c = add();
-  int frame = 0;
-  a->schedule([&] {
-    log.push_back("a");
-    if (frame == 1) {
-      b->setPaused(true);
-      c->unscheduleAllCallbacks();
+  for (const float interval : {0.0f, 1.0f / 60}) {
+    SCOPED_TRACE(interval);
+    Node* a = add();
+    Node* b = add();
+    Node* c = add();
+    int frame = 0;
+    log.clear();
+    a->schedule([&] {
+      log.push_back("a");
+      if (frame == 1) {
+        b->setPaused(true);
+        c->unscheduleAllCallbacks();
+      }
+      if (frame == 2) b->setPaused(false);
+    }, interval, "a");
+    b->schedule([&] { log.push_back("b"); }, interval, "b");
+    c->schedule([&] { log.push_back("c"); }, interval, "c");
+    engine.stepFrames(1);  // the frame they were scheduled in
+    log.clear();
+    frame = 1;
+    engine.stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a"}));
+    log.clear();
+    frame = 2;
+    engine.stepFrames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(c->isScheduled("c"));
+    EXPECT_TRUE(b->isScheduled("b"));
+    a->unscheduleAllCallbacks();
+    b->unscheduleAllCallbacks();
+  }
+}
+
+// A timer whose calls schedule a hundred more timers (moving the timers' storage under it) still
+// makes each of its catch-up calls with its own interval; the new ones wait for the next frame.
+TEST_F(Timers, ATimerSchedulingManyMoreKeepsItsCatchUpAndTheirsStartNextFrame) {
+  Node* n = add();
+  std::vector<float> seen;
+  int fresh = 0, made = 0;
+  n->schedule([&](float dt) {
+    seen.push_back(dt);
+    for (int k = 0; k < 100; ++k) {
+      Node* m = add();
+      m->schedule([&] { ++fresh; }, 0.1f, "t" + std::to_string(made++));
     }
-    if (frame == 2) b->setPaused(false);
-  }, 0, "a");
-  b->schedule([&] { log.push_back("b"); }, 0, "b");
-  c->schedule([&] { log.push_back("c"); }, 0, "c");
-  frame = 1;
+  }, 0.1f, "grow");
+  step(0.35f);
+  EXPECT_EQ(seen, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+  EXPECT_EQ(fresh, 0);
+  step(0.1f);
+  EXPECT_EQ(seen.size(), 4u);
+  EXPECT_EQ(fresh, 300);
+}
+
+// Timers that run a number of times, on an interval or every frame, stop after their count even
+// inside one long frame, and a repeating timer given a count while it runs keeps to it (the call
+// that gave it is the first of them).
+TEST_F(Timers, CountedTimersStopAfterTheirCount) {
+  struct Case {
+    float interval;
+    int repeat;
+    float frame;  // one long frame
+    int calls;
+  };
+  for (const Case& c : {Case{0.1f, 2, 1.0f, 3}, Case{0.1f, 0, 1.0f, 1}, Case{0, 2, 1.0f, 1},
+                        Case{0.1f, 5, 0.35f, 3}}) {
+    SCOPED_TRACE(c.interval);
+    SCOPED_TRACE(c.repeat);
+    Node* n = add();
+    int calls = 0;
+    engine.scheduler().schedule(n, "k", [&](float) { ++calls; }, c.interval, c.repeat);
+    engine.stepFrames(1);  // the frame it was scheduled in
+    calls = 0;
+    step(c.frame);
+    EXPECT_EQ(calls, c.calls);
+    n->unscheduleAllCallbacks();
+  }
+  Node* n = add();
+  int calls = 0;
+  engine.scheduler().schedule(n, "k", [&](float) {
+    if (++calls == 1) engine.scheduler().schedule(n, "k", [&](float) { ++calls; }, 0.1f, 1);
+  }, 0.1f);
   engine.stepFrames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"a"}));
-  log.clear();
-  frame = 2;
-  engine.stepFrames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
-  EXPECT_FALSE(c->isScheduled("c"));
-  EXPECT_TRUE(b->isScheduled("b"));
+  step(1.0f);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FALSE(n->isScheduled("k"));
 }
 
 // Schedules, reschedules, stops and frames in a seeded random order, checked after every frame

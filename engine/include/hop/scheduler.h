@@ -59,16 +59,21 @@ class Scheduler {
   struct Timer {
     double elapsed = 0;
     float interval = 0;  // seconds, >= 0
-    // kDead, kFresh, kHeld, kCounted, and above them the version of the scheduler's nodes in which
-    // the target was last looked at: kHeld (stopped or paused) holds until some node changes.
+    // kDead, kFresh, kHeld, kCounted, kEvery, kPending, and above them the version of the
+    // scheduler's nodes in which the target was last looked at: kHeld (stopped or paused) holds
+    // until some node changes. A mark equal to the version is the common case: a live repeating
+    // timer on an interval, its node looked at since the last change.
     uint32_t mark = 0;
   };
   static constexpr uint32_t kDead = 1;     // unscheduled, or ran its count
   static constexpr uint32_t kFresh = 2;    // not yet past the frame it was scheduled in
   static constexpr uint32_t kHeld = 4;     // its node was stopped or paused when last looked at
   static constexpr uint32_t kCounted = 8;  // runs a number of times (the count is beside it)
-  static constexpr uint32_t kFlags = 15;
-  static constexpr uint32_t kVersionStep = 16;
+  static constexpr uint32_t kEvery = 16;   // interval 0: runs every frame
+  static constexpr uint32_t kPending = 32;  // its running call gave it a new function
+  static constexpr uint32_t kFlags = 63;
+  static constexpr uint32_t kVersionStep = 64;
+  static uint32_t every(float interval) { return interval > 0 ? 0 : kEvery; }
   struct TimerInfo {
     Node* target = nullptr;
     uint64_t startFrame = 0;
@@ -103,6 +108,10 @@ class Scheduler {
   static constexpr std::size_t kNone = SIZE_MAX;
 
   void call(std::size_t i, float dt);
+  void invoke(std::size_t i, float dt);
+  void takePending(std::size_t i);
+  void fire(std::size_t i, int k);
+  void runMarked(std::size_t i, float dt, uint64_t frame);
   bool held(std::size_t i);
   bool stoppedByCall(std::size_t i) const;
   bool live(std::size_t i) const;
@@ -120,14 +129,15 @@ class Scheduler {
   // does not move the function that runs; large blocks, so that a pass reads them in a stream.
   class Calls {
    public:
+    static constexpr std::size_t kBlock = 1024;
     Fn& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
+    Fn* block(std::size_t b) { return blocks_[b].get(); }
     std::size_t size() const { return size_; }
     void push_back(Fn fn);
     void resize(std::size_t n);  // n <= size()
     void clear();
 
    private:
-    static constexpr std::size_t kBlock = 1024;
     std::vector<std::unique_ptr<Fn[]>> blocks_;
     std::size_t size_ = 0;
   };

@@ -73,16 +73,19 @@ void Scheduler::schedule(Node* target, std::string key, Fn fn, float interval, i
     if (i == running_) {
       pending_ = std::move(fn);  // the running call must not be destroyed under its feet
       hasPending_ = true;
+      timers_[i].mark |= kPending;
     } else {
       calls_[i] = std::move(fn);
     }
     timers_[i].interval = clampInterval(interval);
     info_[i].repeat = repeat;
-    timers_[i].mark = (timers_[i].mark & ~kCounted) | (repeat >= 0 ? kCounted : 0);
+    timers_[i].mark = (timers_[i].mark & ~(kCounted | kEvery)) | (repeat >= 0 ? kCounted : 0) |
+                      every(interval);
     return;
   }
   Timer t;
-  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0);  // looked at first
+  // Looked at first, on the frame after this one.
+  t.mark = (version_ - kVersionStep) | kFresh | (repeat >= 0 ? kCounted : 0) | every(interval);
   t.interval = clampInterval(interval);
   // A first delay different from the interval is counted as time already owed.
   if (delay >= 0) t.elapsed = static_cast<double>(t.interval) - static_cast<double>(clampInterval(delay));
@@ -134,47 +137,99 @@ void Scheduler::runFrameUpdates(float dt) {
   updating_ = false;
 }
 
-inline void Scheduler::call(std::size_t i, float dt) {
+inline void Scheduler::invoke(std::size_t i, float dt) {
   running_ = i;
   calls_[i](dt);
   running_ = kNone;
-  if (hasPending_) {
-    calls_[i] = std::move(pending_);
-    pending_ = nullptr;
-    hasPending_ = false;
-  }
+}
+
+void Scheduler::takePending(std::size_t i) {
+  calls_[i] = std::move(pending_);
+  pending_ = nullptr;
+  hasPending_ = false;
+  timers_[i].mark &= ~kPending;
+}
+
+inline void Scheduler::call(std::size_t i, float dt) {
+  invoke(i, dt);
+  if (hasPending_) takePending(i);
 }
 
 void Scheduler::beginFrame(uint64_t frame) { frame_ = frame; }
+
+// The catch-up calls of a timer from its k-th call of this frame on (it is due, or was).
+void Scheduler::fire(std::size_t i, int k) {
+  Timer* t = &timers_[i];
+  for (; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+    t->elapsed -= static_cast<double>(t->interval);
+    call(i, t->interval);
+    t = &timers_[i];
+    if (stoppedByCall(i) || countDown(i)) break;
+  }
+}
+
+// A timer that is dead, fresh, held, counted, runs every frame, or whose node may have changed.
+void Scheduler::runMarked(std::size_t i, float dt, uint64_t frame) {
+  Timer* t = &timers_[i];
+  if ((t->mark & ~kCounted) != version_) {
+    if (t->mark & kDead) return;
+    if (t->mark & kFresh) {
+      if (info_[i].startFrame == frame) return;
+      t->mark &= ~kFresh;
+    }
+    if (held(i)) return;
+  }
+  if (t->interval <= 0) {
+    // Every frame: the call gets the frame time.
+    call(i, dt);
+    if (!stoppedByCall(i)) countDown(i);
+    return;
+  }
+  t->elapsed += dt;
+  fire(i, 0);
+}
 
 void Scheduler::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const std::size_t count = timers_.size();  // timers scheduled during this pass start next frame
   // A call may schedule timers and so move this array: after a call the entry is looked up again.
-  for (std::size_t i = 0; i < count; ++i) {
-    Timer* t = &timers_[i];
-    if ((t->mark & ~kCounted) != version_) {  // dead, fresh, held, or its node may have changed
-      if (t->mark & kDead) continue;
-      if (t->mark & kFresh) {
-        if (info_[i].startFrame == frame) continue;
-        t->mark &= ~kFresh;
+  // The common timer (live, repeating, its node looked at since the last change) takes the short
+  // path below: at most one call, and nothing to check after it unless its mark moved (a call that
+  // gives the timer a new function marks it too). The version and the array's place are kept at
+  // hand and read again after every call; the functions are walked a block at a time.
+  Timer* timers = timers_.data();
+  uint32_t version = version_;
+  const double step = dt;
+  for (std::size_t first = 0; first < count; first += Calls::kBlock) {
+    Fn* const fns = calls_.block(first / Calls::kBlock);
+    const std::size_t end = std::min(count, first + Calls::kBlock);
+    for (std::size_t i = first; i < end; ++i) {
+      Timer* t = timers + i;
+      if (t->mark != version) [[unlikely]] {
+        runMarked(i, dt, frame);
+        timers = timers_.data();
+        version = version_;
+        continue;
       }
-      if (held(i)) continue;
-    }
-    if (t->interval <= 0) {
-      // Every frame: the call gets the frame time.
-      call(i, dt);
-      if (!stoppedByCall(i)) countDown(i);
-      continue;
-    }
-    t->elapsed += dt;
-    if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
-    for (int k = 0; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+      t->elapsed += step;
+      if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
       t->elapsed -= static_cast<double>(t->interval);
-      call(i, t->interval);
-      t = &timers_[i];
-      if (stoppedByCall(i) || countDown(i)) break;
+      running_ = i;
+      fns[i - first](t->interval);
+      running_ = kNone;
+      timers = timers_.data();
+      version = version_;
+      t = timers + i;
+      if (t->mark != version) [[unlikely]] {  // a new function waits, or the timer may be stopped
+        if (hasPending_) takePending(i);
+        if (stoppedByCall(i) || countDown(i)) continue;
+      } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
+        continue;
+      }
+      fire(i, 1);
+      timers = timers_.data();
+      version = version_;
     }
   }
   updating_ = false;
