@@ -1,6 +1,7 @@
 // Action values at chosen times: composites, easings, jumps, per-axis scale, 3D rotation.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core_fixture.h"
 #include "hop/actions.h"
@@ -316,6 +317,34 @@ TEST_F(Actions, StopsAndStartsInsideAPassLeaveEveryOtherActionOnItsOwnNode) {
   EXPECT_NEAR(n[2]->positionX(), 300, 1e-3);
   EXPECT_EQ(n[2]->numberOfRunningActions(), 0);
   EXPECT_NEAR(n[4]->rotation(), 45, 1e-3);
+}
+
+// A call in the middle of the list starts so many actions that the list moves in memory; the
+// actions after it in the same frame still take their whole step, and the new ones start with
+// no time passed.
+TEST_F(Actions, ACallThatGrowsTheListMidFrameLeavesTheRestSteppingAsBefore) {
+  std::vector<Node*> before, after, started;
+  auto moving = [&](std::vector<Node*>& into) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    n->run(act::moveBy(1, {100, 0}));
+    into.push_back(n);
+  };
+  for (int i = 0; i < 8; ++i) moving(before);
+  node->run(act::seq(act::delay(0.25f), act::call([&] {
+    for (int i = 0; i < 300; ++i) moving(started);
+  })));
+  for (int i = 0; i < 8; ++i) moving(after);
+
+  step(0.5f);
+  ASSERT_EQ(started.size(), 300u);
+  for (Node* n : before) EXPECT_EQ(n->positionX(), 50);
+  for (Node* n : after) EXPECT_EQ(n->positionX(), 50);
+  for (Node* n : started) EXPECT_EQ(n->positionX(), 0);
+
+  step(0.25f);
+  for (Node* n : after) EXPECT_EQ(n->positionX(), 75);
+  for (Node* n : started) EXPECT_EQ(n->positionX(), 25);
 }
 
 }  // namespace

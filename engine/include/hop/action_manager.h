@@ -5,6 +5,7 @@
 // a frame step allocates nothing. A frame that falls inside an interval step reads only the list
 // entry and writes only the target.
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 #include "hop/actions.h"
@@ -46,6 +47,12 @@ class ActionManager {
   std::size_t size() const;
 
  private:
+  void stepSlot(std::size_t i, double step, uint64_t frame);
+
+  // Where the running actions' state lives: a pool of the manager's own, so that the runs of
+  // actions started one after the other lie together, and the nodes they were started on (often
+  // made in the same loop) are not spread out by them.
+  std::pmr::unsynchronized_pool_resource runs_;
   std::vector<detail::Slot> slots_;     // what a frame reads, in the order the actions started
   std::vector<detail::Clock> clocks_;   // what it writes, at the same index
   std::vector<detail::SlotInfo> info_;  // the rest, at the same index

@@ -16,6 +16,9 @@ using detail::SlotInfo;
 
 static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
 static_assert(sizeof(Slot) == 64, "a slot is one cache line");
+static_assert(static_cast<int>(OpKind::moveBy) == static_cast<int>(OpKind::moveTo) + 1 &&
+                  static_cast<int>(OpKind::scaleBy) == static_cast<int>(OpKind::scaleTo) + 1,
+              "applyInside tells the pairs apart by range");
 
 ActionManager::ActionManager() = default;
 
@@ -78,7 +81,7 @@ double ActionManager::settleTime(const Node* root) const {
 
 void ActionManager::run(Node* target, const act::Action& action) {
   if (!target || !action.program()) return;
-  RunningAction* r = RunningAction::make(action.program(), target);
+  RunningAction* r = RunningAction::make(action.program(), target, runs_);
   Slot& s = slots_.emplace_back();
   s.target = target;
   s.epoch = r->epoch;
@@ -114,56 +117,85 @@ void ActionManager::stopByTag(Node* target, int tag) {
   }
 }
 
+// The whole of what a frame does for slot i, whatever state it is in. May call out (and so add
+// slots or stop actions).
+void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
+  Slot& s = slots_[i];
+  double d = step;
+  if (s.state) {
+    if (s.state & detail::kSlotEnded) return;
+    if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
+      d = 0.0;
+    else
+      s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
+  }
+  Node* t = s.target;
+  if (t->actionEpoch() != s.epoch || t->isPaused()) return;
+  detail::Clock& clock = clocks_[i];
+  clock.elapsed += d;
+  if (const detail::Op* op = s.fastOp) {
+    const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+    if (local < op->reachedAt) {
+      // Inside the step under way, short of its end: what the general path does for it.
+      const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
+      detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+      detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
+      return;
+    }
+    // The step ends: a sequence moving on to its next plain step is handled here too (nothing
+    // in that calls out).
+    if (info_[i].run->stepOn(s, clock)) return;
+  }
+  RunningAction* r = info_[i].run;
+  r->takeBack(s, clock);
+  s.fastOp = nullptr;
+  const bool over = r->stepAll(clock.elapsed);
+  Slot& live = slots_[i];
+  if (!over) {
+    r->handOut(live, clocks_[i]);
+    return;
+  }
+  // Finished, or stopped from inside (then the count was settled by whoever stopped it).
+  if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
+    live.state |= detail::kSlotEnded;
+    r->cancelled = true;
+    t->noteActionEnded();
+  }
+  needsPurge_ = true;
+}
+
 void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const double step = dt;
-  // Slots added while this runs are stepped too (with dt 0: they start now). Anything called from
-  // here may add slots, so a slot is not touched through an old reference after such a call.
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    if (i + 16 < slots_.size()) __builtin_prefetch(slots_[i + 16].target, 1);
-    Slot& s = slots_[i];
-    double d = step;
-    if (s.state) {
-      if (s.state & detail::kSlotEnded) continue;
-      if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
-        d = 0.0;
-      else
-        s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
-    }
+  // Slots added while this runs are stepped too (with dt 0: they start now). The common case, a
+  // frame that falls inside the linear step a slot holds, is done here straight through; anything
+  // else goes to stepSlot, which does it all over from the start. Only stepSlot calls out (and so
+  // may add slots): the lists are looked up again after it.
+  Slot* slots = slots_.data();
+  detail::Clock* clocks = clocks_.data();
+  std::size_t n = slots_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
+    Slot& s = slots[i];
     Node* t = s.target;
-    if (t->actionEpoch() != s.epoch || t->isPaused()) continue;
-    detail::Clock& clock = clocks_[i];
-    clock.elapsed += d;
-    if (const detail::Op* op = s.fastOp) {
-      const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
-      const double dur = op->duration;
-      if (local < dur - detail::kReachedEps) {
-        // Inside the step under way, short of its end: what the general path does for it.
-        const float p = local <= 0 ? 0.0f : static_cast<float>(local / dur);
+    const detail::Op* op = s.fastOp;
+    if (!s.state && op && t->actionEpoch() == s.epoch && !t->isPaused()) [[likely]] {
+      detail::Clock& clock = clocks[i];
+      const double elapsed = clock.elapsed + step;
+      const double local = ((elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
+        clock.elapsed = elapsed;
+        const float p = static_cast<float>(local / static_cast<double>(op->duration));
         detail::HeldStep held{s.a, s.b, clock.c, s.flags};
-        detail::applyInterval(*t, *info_[i].prog, *op, held, op->ease.linear() ? p : op->ease(p), false);
+        detail::applyInside(*t, *op, held, p);
         continue;
       }
-      // The step ends: a sequence moving on to its next plain step is handled here too.
-      if (info_[i].run->stepOn(s, clock)) continue;
     }
-    RunningAction* r = info_[i].run;
-    r->takeBack(s, clock);
-    s.fastOp = nullptr;
-    const bool over = r->stepAll(clock.elapsed);
-    Slot& live = slots_[i];
-    if (!over) {
-      r->handOut(live, clocks_[i]);
-      continue;
-    }
-    // Finished, or stopped from inside (then the count was settled by whoever stopped it).
-    if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
-      live.state |= detail::kSlotEnded;
-      r->cancelled = true;
-      t->noteActionEnded();
-    }
-    needsPurge_ = true;
+    stepSlot(i, step, frame);
+    slots = slots_.data();
+    clocks = clocks_.data();
+    n = slots_.size();
   }
   updating_ = false;
   if (needsPurge_) purge();
@@ -178,7 +210,7 @@ void ActionManager::purge() {
     const Slot& s = slots_[i];
     const bool dead = (s.state & detail::kSlotEnded) || s.target->actionEpoch() != s.epoch;
     if (dead) {
-      RunningAction::destroy(info_[i].run);
+      RunningAction::destroy(info_[i].run, runs_);
       continue;
     }
     if (keep != i) {
@@ -195,7 +227,7 @@ void ActionManager::purge() {
 }
 
 void ActionManager::clear() {
-  for (SlotInfo& info : info_) RunningAction::destroy(info.run);
+  for (SlotInfo& info : info_) RunningAction::destroy(info.run, runs_);
   slots_.clear();
   clocks_.clear();
   info_.clear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "hop/actions.h"
@@ -30,6 +31,10 @@ enum class OpKind : uint8_t {
 constexpr bool isComposite(OpKind k) { return k <= OpKind::speed; }
 constexpr bool isInstant(OpKind k) { return k >= OpKind::call && k <= OpKind::removeSelf; }
 
+// A step counts as done this much short of its duration (float sums of frame times land a hair
+// short of round durations).
+constexpr double kReachedEps = 1e-6;
+
 struct Op {
   OpKind kind = OpKind::delay;
   uint8_t axes = 0;    // rotate3D: 1 = x, 2 = y
@@ -40,6 +45,8 @@ struct Op {
   float f = 0;         // speed factor, jump height
   Vec2 v;              // target or delta point, scale (sx, sy), angles (x, y) or (deg, -)
   Ease ease;
+  // Intervals: the local time from which the step counts as done (duration - kReachedEps).
+  double reachedAt = 0;
 };
 
 struct ActionProgram {
@@ -84,8 +91,12 @@ struct RunningAction {
   bool cancelled = false;  // stopped on its own (by tag)
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 
-  static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target);
-  static void destroy(RunningAction* r);
+  // The run lives in `memory` (the manager's own pool, so that runs lie together and apart from
+  // the nodes and everything else the game allocates).
+  static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target,
+                             std::pmr::memory_resource& memory);
+  static void destroy(RunningAction* r, std::pmr::memory_resource& memory);
+  static std::size_t bytesFor(uint32_t opCount);
   // Steps the whole tree to `elapsed` seconds since the start; true when the action has finished
   // (or was stopped while it ran). Call takeBack first when a slot held a step's state.
   bool stepAll(double elapsed);
@@ -130,9 +141,6 @@ struct HeldStep {
 };
 constexpr uint8_t kSlotEnded = 1;  // finished or stopped by tag (mirrors run->cancelled)
 constexpr uint8_t kSlotFresh = 2;  // may still be in the frame it started in
-// A step counts as done this much short of its duration (float sums of frame times land a hair
-// short of round durations).
-constexpr double kReachedEps = 1e-6;
 
 // What a frame does not need of a running action, beside its slot at the same index.
 struct SlotInfo {

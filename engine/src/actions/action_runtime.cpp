@@ -198,9 +198,14 @@ void Stepper::start(const Op& op, OpState& s) {
 
 }  // namespace
 
-RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node* target) {
+std::size_t RunningAction::bytesFor(uint32_t opCount) {
+  return sizeof(RunningAction) + sizeof(OpState) * opCount;
+}
+
+RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node* target,
+                                   std::pmr::memory_resource& memory) {
   const auto count = static_cast<uint32_t>(p->ops.size());
-  void* mem = ::operator new(sizeof(RunningAction) + sizeof(OpState) * count);
+  void* mem = memory.allocate(bytesFor(count), alignof(RunningAction));
   auto* r = new (mem) RunningAction();
   r->ops = p->ops.data();
   r->prog = p.get();
@@ -212,10 +217,11 @@ RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node*
   return r;
 }
 
-void RunningAction::destroy(RunningAction* r) {
+void RunningAction::destroy(RunningAction* r, std::pmr::memory_resource& memory) {
   if (!r) return;
+  const std::size_t bytes = bytesFor(r->opCount);
   r->~RunningAction();
-  ::operator delete(r);
+  memory.deallocate(r, bytes, alignof(RunningAction));
 }
 
 void RunningAction::handOut(Slot& slot, Clock& clock) {

@@ -24,6 +24,7 @@ Op interval(OpKind kind, float t) {
   Op op;
   op.kind = kind;
   op.duration = clampTime(t);
+  op.reachedAt = static_cast<double>(op.duration) - detail::kReachedEps;
   return op;
 }
 

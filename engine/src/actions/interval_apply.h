@@ -50,9 +50,9 @@ inline void animateStep(Node& n, const ActionProgram& prog, const Op& op, StepSt
   }
 }
 
+// Every interval step but frame animations (which need the program): all a slot can hold.
 template <class S>
-[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
-                                                 S& s, float e, bool finished) {
+[[gnu::always_inline]] inline void applyPlain(Node& n, const Op& op, S& s, float e, bool finished) {
   switch (op.kind) {
     case OpKind::delay:
       return;
@@ -87,13 +87,37 @@ template <class S>
       n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
       return;
     }
-    case OpKind::animate:
-      // A slot never holds a frame animation (its picture index stays with the run).
-      if constexpr (requires { s.count; }) animateStep(n, prog, op, s, e, finished);
-      return;
     default:
       return;
   }
+}
+
+// A frame inside a step (not its end), for the manager's short path: moves, scales and fades,
+// the common steps, are told apart with a compare each instead of the jump table.
+template <class S>
+[[gnu::always_inline]] inline void applyInside(Node& n, const Op& op, S& s, float e) {
+  const auto k = static_cast<uint8_t>(op.kind);
+  if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::moveTo)) <= 1) {
+    moveStep(n, op, s, e, false, false);
+  } else if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::scaleTo)) <= 1) {
+    n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+  } else if (op.kind == OpKind::fadeTo) {
+    const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
+    n.setOpacity(static_cast<int>(v + 0.5f));
+  } else {
+    applyPlain(n, op, s, e, false);
+  }
+}
+
+template <class S>
+[[gnu::always_inline]] inline void applyInterval(Node& n, const ActionProgram& prog, const Op& op,
+                                                 S& s, float e, bool finished) {
+  if (op.kind != OpKind::animate) {
+    applyPlain(n, op, s, e, finished);
+    return;
+  }
+  // A slot never holds a frame animation (its picture index stays with the run).
+  if constexpr (requires { s.count; }) animateStep(n, prog, op, s, e, finished);
 }
 
 }  // namespace hop::detail
