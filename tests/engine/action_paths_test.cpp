@@ -52,6 +52,8 @@ TEST_F(ActionPaths, AFrameInsideAStepMatchesSteppingTheWholeTree) {
       {"deeper than the short path goes",
        {act::forever(seq(act::repeat(seq(act::moveBy(0.2f, {10, 0}), act::moveBy(0.1f, {0, 10})), 2),
                         act::fadeTo(0.3f, 30), act::fadeIn(0.3f)))}},
+      {"three levels above the step",
+       {act::forever(seq(act::repeat(act::moveBy(0.15f, {3, -2}), 3), act::scaleTo(0.2f, 0.5f)))}},
       {"frames on a sprite",
        {seq(act::delay(0.1f), act::animate({{"a.png", "b.png", "c.png"}, 0.07f, 3}),
            act::moveBy(0.3f, {1, 1}))}},

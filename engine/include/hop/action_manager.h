@@ -54,7 +54,6 @@ class ActionManager {
   // made in the same loop) are not spread out by them.
   std::pmr::unsynchronized_pool_resource runs_;
   std::vector<detail::Slot> slots_;     // what a frame reads, in the order the actions started
-  std::vector<detail::Clock> clocks_;   // what it writes, at the same index
   std::vector<detail::SlotInfo> info_;  // the rest, at the same index
   uint64_t frame_ = 0;
   bool updating_ = false;

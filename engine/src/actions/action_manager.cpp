@@ -14,8 +14,8 @@ using detail::RunningAction;
 using detail::Slot;
 using detail::SlotInfo;
 
-static_assert(detail::kFastDepth == 3, "update takes off three levels of start times");
-static_assert(sizeof(Slot) == 64, "a slot is one cache line");
+static_assert(detail::kFastDepth == 2, "update takes off two levels of start times");
+static_assert(sizeof(Slot) == 72, "every frame reads every slot: keep it small");
 static_assert(static_cast<int>(OpKind::moveBy) == static_cast<int>(OpKind::moveTo) + 1 &&
                   static_cast<int>(OpKind::scaleBy) == static_cast<int>(OpKind::scaleTo) + 1,
               "applyInside tells the pairs apart by range");
@@ -74,7 +74,7 @@ double ActionManager::settleTime(const Node* root) const {
     if ((s.state & detail::kSlotEnded) || t->actionEpoch() != s.epoch || t->isPaused() ||
         !isUnder(t, root))
       continue;
-    longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - clocks_[i].elapsed);
+    longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - slots_[i].clock.elapsed);
   }
   return longest;
 }
@@ -86,7 +86,6 @@ void ActionManager::run(Node* target, const act::Action& action) {
   s.target = target;
   s.epoch = r->epoch;
   s.state = detail::kSlotFresh;
-  clocks_.emplace_back();
   SlotInfo& info = info_.emplace_back();
   info.run = r;
   info.prog = r->prog;
@@ -131,10 +130,10 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
   }
   Node* t = s.target;
   if (t->actionEpoch() != s.epoch || t->isPaused()) return;
-  detail::Clock& clock = clocks_[i];
+  detail::Clock& clock = slots_[i].clock;
   clock.elapsed += d;
   if (const detail::Op* op = s.fastOp) {
-    const double local = ((clock.elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+    const double local = (clock.elapsed - s.fastBase[0]) - s.fastBase[1];
     if (local < op->reachedAt) {
       // Inside the step under way, short of its end: what the general path does for it.
       const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
@@ -152,7 +151,7 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
   const bool over = r->stepAll(clock.elapsed);
   Slot& live = slots_[i];
   if (!over) {
-    r->handOut(live, clocks_[i]);
+    r->handOut(live, slots_[i].clock);
     return;
   }
   // Finished, or stopped from inside (then the count was settled by whoever stopped it).
@@ -173,7 +172,6 @@ void ActionManager::update(float dt, uint64_t frame) {
   // else goes to stepSlot, which does it all over from the start. Only stepSlot calls out (and so
   // may add slots): the lists are looked up again after it.
   Slot* slots = slots_.data();
-  detail::Clock* clocks = clocks_.data();
   std::size_t n = slots_.size();
   for (std::size_t i = 0; i < n; ++i) {
     if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
@@ -181,9 +179,9 @@ void ActionManager::update(float dt, uint64_t frame) {
     Node* t = s.target;
     const detail::Op* op = s.fastOp;
     if (!s.state && op && t->actionEpoch() == s.epoch && !t->isPaused()) [[likely]] {
-      detail::Clock& clock = clocks[i];
+      detail::Clock& clock = s.clock;
       const double elapsed = clock.elapsed + step;
-      const double local = ((elapsed - s.fastBase[0]) - s.fastBase[1]) - s.fastBase[2];
+      const double local = (elapsed - s.fastBase[0]) - s.fastBase[1];
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
         const float p = static_cast<float>(local / static_cast<double>(op->duration));
@@ -194,7 +192,6 @@ void ActionManager::update(float dt, uint64_t frame) {
     }
     stepSlot(i, step, frame);
     slots = slots_.data();
-    clocks = clocks_.data();
     n = slots_.size();
   }
   updating_ = false;
@@ -215,13 +212,11 @@ void ActionManager::purge() {
     }
     if (keep != i) {
       slots_[keep] = s;
-      clocks_[keep] = clocks_[i];
-      info_[keep] = info_[i];
+            info_[keep] = info_[i];
     }
     ++keep;
   }
   slots_.resize(keep);
-  clocks_.resize(keep);
   info_.resize(keep);
   needsPurge_ = false;
 }
@@ -229,7 +224,6 @@ void ActionManager::purge() {
 void ActionManager::clear() {
   for (SlotInfo& info : info_) RunningAction::destroy(info.run, runs_);
   slots_.clear();
-  clocks_.clear();
   info_.clear();
   needsPurge_ = false;
 }

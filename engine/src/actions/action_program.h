@@ -71,7 +71,7 @@ constexpr uint8_t kStarted = 1, kDone = 2, kDisturbed = 4, kIsSprite = 8;
 struct Slot;
 struct Clock;
 // Composites above an interval step the manager steps directly.
-constexpr int kFastDepth = 3;
+constexpr int kFastDepth = 2;
 
 // One running action: the program, its target and the states, in a single allocation.
 struct RunningAction {
@@ -111,26 +111,27 @@ struct RunningAction {
   bool stepOn(Slot& slot, Clock& clock);
 };
 
+// What every frame writes of a running action.
+struct Clock {
+  double elapsed = 0;  // seconds since the start
+  Vec2 c;              // fastOp's state: where it last put the node
+};
 // A running action's entry in the manager's list, in the order the actions started. A frame that
-// falls inside the interval step under way (the common case) reads this entry and its clock and
-// writes the clock and the target, nothing else: the entry holds that step's op, the start of each
-// level above it in the action's time and a copy of the step's state (a frame animation keeps its
-// state in the run). One cache line, written only when the step changes.
-struct alignas(64) Slot {
+// falls inside the interval step under way (the common case) reads this entry and writes its clock
+// and the target, nothing else: the entry holds that step's op, the start of each level above it
+// in the action's time and a copy of the step's state (a frame animation keeps its state in the
+// run). Kept small, since every frame reads all of them: 72 bytes.
+struct Slot {
   Node* target = nullptr;
   const Op* fastOp = nullptr;  // nullptr: the next frame takes the general path
-  // fastOp's local time is ((elapsed - base[0]) - base[1]) - base[2], the start of each level's
-  // current child or cycle taken off in turn as the general path does (unused levels are 0).
+  // fastOp's local time is (elapsed - base[0]) - base[1], the start of each level's current child
+  // or cycle taken off in turn as the general path does (unused levels are 0).
   double fastBase[kFastDepth] = {};
   Vec2 a, b;           // fastOp's state while the slot holds it (c is in the clock)
   uint32_t epoch = 0;  // the target's action epoch when started
   uint8_t flags = 0;   // fastOp's flags
   uint8_t state = 0;   // kSlotEnded | kSlotFresh
-};
-// What every frame writes, in a list of its own beside the slots.
-struct Clock {
-  double elapsed = 0;  // seconds since the start
-  Vec2 c;              // fastOp's state: where it last put the node
+  Clock clock;
 };
 // A step's state as the interval code sees it, made of a slot and its clock.
 struct HeldStep {
