@@ -184,7 +184,8 @@ void ActionManager::update(float dt, uint64_t frame) {
       const double local = (elapsed - s.fastBase[0]) - s.fastBase[1];
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
-        const float p = static_cast<float>(local / static_cast<double>(op->duration));
+        const float p = static_cast<float>(op->inverse != 0 ? local * op->inverse
+                                                            : local / static_cast<double>(op->duration));
         detail::HeldStep held{s.a, s.b, clock.c, s.flags};
         detail::applyInside(*t, *op, held, p);
         continue;

@@ -47,6 +47,9 @@ struct Op {
   Ease ease;
   // Intervals: the local time from which the step counts as done (duration - kReachedEps).
   double reachedAt = 0;
+  // Intervals: 1 / duration when that is exact (the duration is a power of two), else 0; then
+  // progress is a multiply, with the same bits as the division.
+  double inverse = 0;
 };
 
 struct ActionProgram {

@@ -25,6 +25,8 @@ Op interval(OpKind kind, float t) {
   op.kind = kind;
   op.duration = clampTime(t);
   op.reachedAt = static_cast<double>(op.duration) - detail::kReachedEps;
+  int exp = 0;
+  if (op.duration > 0 && std::frexp(op.duration, &exp) == 0.5f) op.inverse = std::ldexp(1.0, 1 - exp);
   return op;
 }
 
