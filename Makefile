@@ -4,7 +4,7 @@ PRESET ?= default
 BUILD  := $(if $(filter asan,$(PRESET)),build-asan,build)
 DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-mesa0 \
-  libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libmp3lame-dev \
+  libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
 .PHONY: deps configure build test play fuzz bench kill monkey clean

@@ -30,7 +30,11 @@ constexpr int kRuns = 3;
 struct RunResult {
   bool ok = false;
   double wallSeconds = 0, gameSeconds = 0;
-  double peakMb = 0, firstFrameMb = 0;
+  double peakMb = 0;
+  // Resident set at the autoplay's first line, which it says before the first frame is drawn, and
+  // at its first line of a later frame, when the first frame has been drawn and shown (the software
+  // GL driver compiles its drawing code at the first draw).
+  double firstLineMb = 0, firstFrameMb = 0;
   // Resident set each time the level-complete screen's bar is full: the same screen after every
   // level, so any drift between them is memory kept from the levels played.
   std::vector<double> levelEndMb;
@@ -82,12 +86,18 @@ RunResult runAutoplay(const char* mode) {
   // The autoplay says a line at its first frame and at every step: "autoplay: T s: what".
   FILE* lines = ::fdopen(out[0], "r");
   char buf[1024];
+  double firstLineTime = 0;
   while (lines && std::fgets(buf, sizeof buf, lines)) {
     double t = 0;
     if (std::sscanf(buf, "autoplay: %lf s:", &t) != 1) continue;
     if (r.firstFrameSeconds == 0)
       r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (r.firstFrameMb == 0) r.firstFrameMb = residentMb(pid);
+    if (r.firstLineMb == 0) {
+      r.firstLineMb = residentMb(pid);
+      firstLineTime = t;
+    } else if (r.firstFrameMb == 0 && t > firstLineTime) {
+      r.firstFrameMb = residentMb(pid);
+    }
     r.gameSeconds = t;
     if (std::strstr(buf, "level-complete screen: bar at 100 %")) r.levelEndMb.push_back(residentMb(pid));
   }
@@ -131,6 +141,7 @@ void BM_OffscreenAutoplay(benchmark::State& state) {
     state.SetIterationTime(r.wallSeconds);
     state.counters["peak_MB"] = r.peakMb;
     state.counters["growth_MB"] = r.peakMb - r.firstFrameMb;
+    state.counters["growth_from_first_line_MB"] = r.peakMb - r.firstLineMb;
     state.counters["drift_MB"] = levelEndDrift(r);
     gOffscreen.push_back(r);
   }
@@ -163,6 +174,8 @@ int main(int argc, char** argv) {
   figures("offscreen_autoplay_peak_memory", gOffscreen, [](const RunResult& r) { return r.peakMb; }, "MB");
   figures("offscreen_autoplay_growth_after_first_frame", gOffscreen,
           [](const RunResult& r) { return r.peakMb - r.firstFrameMb; }, "MB");
+  figures("offscreen_autoplay_growth_from_first_line", gOffscreen,
+          [](const RunResult& r) { return r.peakMb - r.firstLineMb; }, "MB");
   figures("offscreen_autoplay_drift_between_level_ends", gOffscreen, levelEndDrift, "MB");
   return 0;
 }
