@@ -32,8 +32,8 @@ struct RunResult {
   double wallSeconds = 0, gameSeconds = 0;
   double peakMb = 0;
   // Resident set at the autoplay's first line, which it says before the first frame is drawn, and
-  // at its first line of a later frame, when the first frame has been drawn and shown (the software
-  // GL driver compiles its drawing code at the first draw).
+  // at its "first frame shown" line, said in the frame after it (the software GL driver compiles
+  // its drawing code at the first draw).
   double firstLineMb = 0, firstFrameMb = 0;
   // Resident set each time the level-complete screen's bar is full: the same screen after every
   // level, so any drift between them is memory kept from the levels played.
@@ -83,21 +83,17 @@ RunResult runAutoplay(const char* mode) {
     std::fprintf(stderr, "bench_autoplay: cannot start %s\n", argv[0]);
     return r;
   }
-  // The autoplay says a line at its first frame and at every step: "autoplay: T s: what".
+  // The autoplay says a line at its first frame, "first frame shown" at its second, and a line at
+  // every step: "autoplay: T s: what".
   FILE* lines = ::fdopen(out[0], "r");
   char buf[1024];
-  double firstLineTime = 0;
   while (lines && std::fgets(buf, sizeof buf, lines)) {
     double t = 0;
     if (std::sscanf(buf, "autoplay: %lf s:", &t) != 1) continue;
-    if (r.firstFrameSeconds == 0)
+    if (r.firstFrameSeconds == 0 && std::strstr(buf, "s: first frame shown"))
       r.firstFrameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (r.firstLineMb == 0) {
-      r.firstLineMb = residentMb(pid);
-      firstLineTime = t;
-    } else if (r.firstFrameMb == 0 && t > firstLineTime) {
-      r.firstFrameMb = residentMb(pid);
-    }
+    if (r.firstLineMb == 0) r.firstLineMb = residentMb(pid);
+    if (r.firstFrameMb == 0 && std::strstr(buf, "s: first frame shown")) r.firstFrameMb = residentMb(pid);
     r.gameSeconds = t;
     if (std::strstr(buf, "level-complete screen: bar at 100 %")) r.levelEndMb.push_back(residentMb(pid));
   }

@@ -83,6 +83,11 @@ void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   now_ = d.time();
   input_ = &input;
   if (finished_) return;
+  if (started_ && !firstFrameSaid_) {
+    // The hook runs before each step, so the frame before this one has been drawn and shown.
+    firstFrameSaid_ = true;
+    say("first frame shown");
+  }
   if (!started_) {
     started_ = true;
     std::string list;

@@ -69,6 +69,7 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   size_t next_ = 0;
   std::FILE* out_;
   bool started_ = false;
+  bool firstFrameSaid_ = false;  // the line said once the first frame has been drawn
   bool finished_ = false;
   int exitCode_ = 0;
 
