@@ -136,7 +136,7 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
     const double local = (clock.elapsed - s.fastBase[0]) - s.fastBase[1];
     if (local < op->reachedAt) {
       // Inside the step under way, short of its end: what the general path does for it.
-      const float p = local <= 0 ? 0.0f : static_cast<float>(local / static_cast<double>(op->duration));
+      const float p = detail::progressAt(*op, local);
       detail::HeldStep held{s.a, s.b, clock.c, s.flags};
       detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
       return;
@@ -184,8 +184,7 @@ void ActionManager::update(float dt, uint64_t frame) {
       const double local = (elapsed - s.fastBase[0]) - s.fastBase[1];
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
-        const float p = static_cast<float>(op->inverse != 0 ? local * op->inverse
-                                                            : local / static_cast<double>(op->duration));
+        const float p = detail::progressAt(*op, local);
         detail::HeldStep held{s.a, s.b, clock.c, s.flags};
         detail::applyInside(*t, *op, held, p);
         continue;
@@ -213,7 +212,7 @@ void ActionManager::purge() {
     }
     if (keep != i) {
       slots_[keep] = s;
-            info_[keep] = info_[i];
+      info_[keep] = info_[i];
     }
     ++keep;
   }

@@ -52,6 +52,13 @@ struct Op {
   double inverse = 0;
 };
 
+// How far an interval step is at local time t short of its end, before easing: 0 up to its start,
+// then t / duration (a multiply where the inverse is exact, the same bits either way).
+inline float progressAt(const Op& op, double t) {
+  if (t <= 0) return 0.0f;
+  return static_cast<float>(op.inverse != 0 ? t * op.inverse : t / static_cast<double>(op.duration));
+}
+
 struct ActionProgram {
   std::vector<Op> ops;
   std::vector<std::function<void()>> calls;

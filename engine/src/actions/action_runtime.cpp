@@ -58,8 +58,7 @@ void Stepper::seek(uint32_t i, double t) {
   const bool finished = d <= 0 || t >= d - kEps;
   float e = 1;
   if (!finished) {
-    const float p = t <= 0 ? 0.0f : static_cast<float>(t / d);
-    e = op.ease(p);
+    e = op.ease(progressAt(op, t));
   }
   if (finished) s.flags |= kDone;
   applyInterval(*target, *prog, op, s, e, finished);
@@ -311,8 +310,7 @@ bool RunningAction::stepOn(Slot& slot, Clock& clock) {
   OpState& ns = st[nextIndex];
   ns.flags |= kStarted;
   stepper.start(next, ns);
-  const float p = local <= 0 ? 0.0f : static_cast<float>(local / d);
-  applyInterval(n, *prog, next, ns, next.ease(p), false);
+  applyInterval(n, *prog, next, ns, next.ease(progressAt(next, local)), false);
 
   fastIndex = nextIndex;
   slot.fastOp = &next;

@@ -51,6 +51,17 @@ inline void animateStep(Node& n, const ActionProgram& prog, const Op& op, StepSt
 }
 
 // Every interval step but frame animations (which need the program): all a slot can hold.
+// Scales and fades short of their end, at eased progress e.
+template <class S>
+[[gnu::always_inline]] inline void scaleStep(Node& n, const S& s, float e) {
+  n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+}
+template <class S>
+[[gnu::always_inline]] inline void fadeStep(Node& n, const Op& op, const S& s, float e) {
+  const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
+  n.setOpacity(static_cast<int>(v + 0.5f));  // v is within 0..255
+}
+
 template <class S>
 [[gnu::always_inline]] inline void applyPlain(Node& n, const Op& op, S& s, float e, bool finished) {
   switch (op.kind) {
@@ -69,7 +80,7 @@ template <class S>
       if (finished)
         n.setScale(s.b.x, s.b.y);
       else
-        n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+        scaleStep(n, s, e);
       return;
     case OpKind::rotateTo:
     case OpKind::rotateBy:
@@ -82,11 +93,12 @@ template <class S>
       n.setRotation3D(x, y);
       return;
     }
-    case OpKind::fadeTo: {
-      const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
-      n.setOpacity(finished ? op.n : static_cast<int>(v + 0.5f));  // v is within 0..255
+    case OpKind::fadeTo:
+      if (finished)
+        n.setOpacity(op.n);
+      else
+        fadeStep(n, op, s, e);
       return;
-    }
     default:
       return;
   }
@@ -100,10 +112,9 @@ template <class S>
   if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::moveTo)) <= 1) {
     moveStep(n, op, s, e, false, false);
   } else if (static_cast<uint8_t>(k - static_cast<uint8_t>(OpKind::scaleTo)) <= 1) {
-    n.setScale(s.a.x + (s.b.x - s.a.x) * e, s.a.y + (s.b.y - s.a.y) * e);
+    scaleStep(n, s, e);
   } else if (op.kind == OpKind::fadeTo) {
-    const float v = s.a.x + (static_cast<float>(op.n) - s.a.x) * e;
-    n.setOpacity(static_cast<int>(v + 0.5f));
+    fadeStep(n, op, s, e);
   } else {
     applyPlain(n, op, s, e, false);
   }

@@ -10,6 +10,11 @@ namespace {
 constexpr double kEps = 1e-6;               // frame-time sums fall a hair short of round intervals
 constexpr int kMaxCatchUpPerFrame = 100000;  // bounds the calls one frame can make
 float clampInterval(float v) { return v > 0 ? v : 0.0f; }
+// True when a timer on an interval has waited out its interval (it owes a call).
+template <class T>
+[[gnu::always_inline]] inline bool due(const T& t) {
+  return t.elapsed >= static_cast<double>(t.interval) - kEps;
+}
 }  // namespace
 
 std::size_t Scheduler::KeyHash::operator()(const KeyRef& k) const {
@@ -160,7 +165,7 @@ void Scheduler::beginFrame(uint64_t frame) { frame_ = frame; }
 // The catch-up calls of a timer from its k-th call of this frame on (it is due, or was).
 void Scheduler::fire(std::size_t i, int k) {
   Timer* t = &timers_[i];
-  for (; k < kMaxCatchUpPerFrame && t->elapsed >= static_cast<double>(t->interval) - kEps; ++k) {
+  for (; k < kMaxCatchUpPerFrame && due(*t); ++k) {
     t->elapsed -= static_cast<double>(t->interval);
     call(i, t->interval);
     t = &timers_[i];
@@ -213,7 +218,7 @@ void Scheduler::update(float dt, uint64_t frame) {
         continue;
       }
       t->elapsed += step;
-      if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) continue;
+      if (!due(*t)) continue;
       t->elapsed -= static_cast<double>(t->interval);
       running_ = i;
       fns[i - first](t->interval);
@@ -224,7 +229,7 @@ void Scheduler::update(float dt, uint64_t frame) {
       if (t->mark != version) [[unlikely]] {  // a new function waits, or the timer may be stopped
         if (hasPending_) takePending(i);
         if (stoppedByCall(i) || countDown(i)) continue;
-      } else if (!(t->elapsed >= static_cast<double>(t->interval) - kEps)) [[likely]] {
+      } else if (!due(*t)) [[likely]] {
         continue;
       }
       fire(i, 1);
