@@ -73,6 +73,16 @@ fs::path tempDir(const std::string& name) {
   return dir;
 }
 
+// Writes a w x h PNG of one colour; true when it was written.
+bool writeSolidPng(const fs::path& path, int w, int h, Color4B c) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+  const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  SDL_FreeSurface(s);
+  return ok;
+}
+
 // An offscreen window with the OpenGL renderer (software when there is no GL).
 class Offscreen {
  public:
@@ -219,13 +229,8 @@ TEST(SdlRenderer, NestedClipsIntersectAndPoppingRestoresTheOuterOne) {
 
 TEST(SdlRenderer, PicturesLoadFromFilesAndBadOnesDrawMagenta) {
   fs::path dir = tempDir("pictures");
-  {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "blue.png").c_str()), 0);
-    SDL_FreeSurface(s);
-    std::ofstream(dir / "broken.png") << "not a png at all";
-  }
+  ASSERT_TRUE(writeSolidPng(dir / "blue.png", 4, 4, {0, 0, 255, 255}));
+  std::ofstream(dir / "broken.png") << "not a png at all";
   Offscreen out(40, 10);
   SdlRenderer r(out.sdl());
   r.setDesignSize({40, 10});
@@ -373,12 +378,7 @@ TEST(SdlRenderer, FilePicturesAreRgbaAndASingleColourIsOneTexel) {
 TEST(SdlRenderer, ASingleColourPictureDrawsExactlyAsItsWholeSelfAtAnyScale) {
   fs::path dir = tempDir("texel");
   const Color4B dim{20, 40, 60, 168};
-  {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 77, 130, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, dim.r, dim.g, dim.b, dim.a));
-    ASSERT_EQ(IMG_SavePNG(s, (dir / "dim.png").c_str()), 0);
-    SDL_FreeSurface(s);
-  }
+  ASSERT_TRUE(writeSolidPng(dir / "dim.png", 77, 130, dim));
   Offscreen out(54, 96);
   SdlRenderer r(out.sdl());
   r.setDesignSize({77, 130});
@@ -897,12 +897,7 @@ TEST(SdlBackend, DrawsTheFixedSceneLikeTheGoldenPicture) {
   fs::path dir = tempDir("golden");
   writeMarkedPicture(dir / "mark.png", 120, 90);
   fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", dir / "font.ttf");
-  {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 70, 110, 160, 255));
-    IMG_SavePNG(s, (dir / "back.png").c_str());
-    SDL_FreeSurface(s);
-  }
+  ASSERT_TRUE(writeSolidPng(dir / "back.png", 16, 16, {70, 110, 160, 255}));
   auto engine = offscreenEngine(dir, 384, 512);
   ASSERT_NE(engine, nullptr);
   engine->director().runWithScene(goldenScene());
