@@ -58,6 +58,9 @@ class ActionManager {
   uint64_t frame_ = 0;
   bool updating_ = false;
   bool needsPurge_ = false;
+  // A node's actions were stopped all at once since the last purge: until the next one, slots may
+  // hold actions of an old epoch (only the general path looks at epochs).
+  bool epochStale_ = false;
 };
 
 }  // namespace hop

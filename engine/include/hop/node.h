@@ -33,7 +33,8 @@ struct NodeInfo {
   std::string text;     // label text, if any
 };
 
-class Node {
+// Aligned to a cache line, so that the hot front below lies in one line of every node.
+class alignas(64) Node {
  public:
   Node();
   virtual ~Node();
@@ -208,7 +209,7 @@ class Node {
   void sortChildren() const;
 
   // What the action and timer passes read and write, together at the front (with the vtable
-  // pointer, the first 36 bytes of the object): a frame then touches one cache line of most nodes.
+  // pointer, the first 36 bytes of the object): a frame then touches one cache line of each node.
   Vec2 position_;
   float scaleX_ = 1, scaleY_ = 1;
   uint32_t actionEpoch_ = 0;

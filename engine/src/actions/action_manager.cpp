@@ -15,7 +15,7 @@ using detail::Slot;
 using detail::SlotInfo;
 
 static_assert(detail::kFastDepth == 2, "update takes off two levels of start times");
-static_assert(sizeof(Slot) == 72, "every frame reads every slot: keep it small");
+static_assert(sizeof(Slot) == 64, "every frame reads every slot: one cache line each");
 static_assert(static_cast<int>(OpKind::moveBy) == static_cast<int>(OpKind::moveTo) + 1 &&
                   static_cast<int>(OpKind::scaleBy) == static_cast<int>(OpKind::scaleTo) + 1,
               "applyInside tells the pairs apart by range");
@@ -69,10 +69,8 @@ bool isUnder(const Node* n, const Node* root) {
 double ActionManager::settleTime(const Node* root) const {
   double longest = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    const Slot& s = slots_[i];
-    const Node* t = s.target;
-    if ((s.state & detail::kSlotEnded) || t->actionEpoch() != s.epoch || t->isPaused() ||
-        !isUnder(t, root))
+    const Node* t = slots_[i].target;
+    if (info_[i].ended || t->actionEpoch() != info_[i].epoch || t->isPaused() || !isUnder(t, root))
       continue;
     longest = std::max(longest, leadIn(info_[i].prog->ops.data(), 0) - slots_[i].clock.elapsed);
   }
@@ -84,9 +82,8 @@ void ActionManager::run(Node* target, const act::Action& action) {
   RunningAction* r = RunningAction::make(action.program(), target, runs_);
   Slot& s = slots_.emplace_back();
   s.target = target;
-  s.epoch = r->epoch;
-  s.state = detail::kSlotFresh;
   SlotInfo& info = info_.emplace_back();
+  info.epoch = r->epoch;
   info.run = r;
   info.prog = r->prog;
   info.tag = action.tagValue();
@@ -98,17 +95,18 @@ void ActionManager::stopAll(Node* target) {
   if (!target || target->numberOfRunningActions() == 0) return;
   target->bumpActionEpoch();
   needsPurge_ = true;
+  epochStale_ = true;
 }
 
 void ActionManager::stopByTag(Node* target, int tag) {
   if (!target) return;
   const uint32_t epoch = target->actionEpoch();
   for (std::size_t i = 0; i < slots_.size(); ++i) {
-    Slot& s = slots_[i];
-    if (s.target == target && s.epoch == epoch && !(s.state & detail::kSlotEnded) &&
-        info_[i].tag == tag) {
-      s.state |= detail::kSlotEnded;
-      info_[i].run->cancelled = true;
+    SlotInfo& info = info_[i];
+    if (slots_[i].target == target && info.epoch == epoch && !info.ended && info.tag == tag) {
+      info.ended = true;
+      slots_[i].fastOp = nullptr;
+      info.run->cancelled = true;
       target->noteActionEnded();
       needsPurge_ = true;
       return;
@@ -119,44 +117,40 @@ void ActionManager::stopByTag(Node* target, int tag) {
 // The whole of what a frame does for slot i, whatever state it is in. May call out (and so add
 // slots or stop actions).
 void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
+  if (info_[i].ended) return;
   Slot& s = slots_[i];
-  double d = step;
-  if (s.state) {
-    if (s.state & detail::kSlotEnded) return;
-    if (info_[i].startFrame == frame)  // started in this frame: no time passes for it yet
-      d = 0.0;
-    else
-      s.state &= static_cast<uint8_t>(~detail::kSlotFresh);
-  }
+  const bool starting = info_[i].startFrame == frame;  // no time passes for it yet
   Node* t = s.target;
-  if (t->actionEpoch() != s.epoch || t->isPaused()) return;
+  if (t->actionEpoch() != info_[i].epoch || t->isPaused()) return;
   detail::Clock& clock = slots_[i].clock;
-  clock.elapsed += d;
+  clock.elapsed += starting ? 0.0 : step;
+  RunningAction* r = info_[i].run;
   if (const detail::Op* op = s.fastOp) {
     const double local = (clock.elapsed - s.fastBase[0]) - s.fastBase[1];
     if (local < op->reachedAt) {
       // Inside the step under way, short of its end: what the general path does for it.
       const float p = detail::progressAt(*op, local);
-      detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+      detail::HeldStep held{s.a, s.b, clock.c, r->states()[r->fastIndex].flags};
       detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
       return;
     }
     // The step ends: a sequence moving on to its next plain step is handled here too (nothing
     // in that calls out).
-    if (info_[i].run->stepOn(s, clock)) return;
+    if (r->stepOn(s, clock)) return;
   }
-  RunningAction* r = info_[i].run;
   r->takeBack(s, clock);
   s.fastOp = nullptr;
   const bool over = r->stepAll(clock.elapsed);
-  Slot& live = slots_[i];
+  SlotInfo& info = info_[i];
   if (!over) {
-    r->handOut(live, slots_[i].clock);
+    // The short path takes over from the next frame (an action in the frame it started in takes
+    // no time, whichever path steps it).
+    if (!starting) r->handOut(slots_[i], slots_[i].clock);
     return;
   }
   // Finished, or stopped from inside (then the count was settled by whoever stopped it).
-  if (!(live.state & detail::kSlotEnded) && t->actionEpoch() == live.epoch) {
-    live.state |= detail::kSlotEnded;
+  if (!info.ended && t->actionEpoch() == info.epoch) {
+    info.ended = true;
     r->cancelled = true;
     t->noteActionEnded();
   }
@@ -173,19 +167,20 @@ void ActionManager::update(float dt, uint64_t frame) {
   // may add slots): the lists are looked up again after it.
   Slot* slots = slots_.data();
   std::size_t n = slots_.size();
+  bool stale = epochStale_;
   for (std::size_t i = 0; i < n; ++i) {
     if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
     Slot& s = slots[i];
     Node* t = s.target;
     const detail::Op* op = s.fastOp;
-    if (!s.state && op && t->actionEpoch() == s.epoch && !t->isPaused()) [[likely]] {
+    if (op && !stale && !t->isPaused()) [[likely]] {
       detail::Clock& clock = s.clock;
       const double elapsed = clock.elapsed + step;
       const double local = (elapsed - s.fastBase[0]) - s.fastBase[1];
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
         const float p = detail::progressAt(*op, local);
-        detail::HeldStep held{s.a, s.b, clock.c, s.flags};
+        detail::SlotStep held{s.a, s.b, clock.c, {info_[i]}};
         detail::applyInside(*t, *op, held, p);
         continue;
       }
@@ -193,6 +188,7 @@ void ActionManager::update(float dt, uint64_t frame) {
     stepSlot(i, step, frame);
     slots = slots_.data();
     n = slots_.size();
+    stale = epochStale_;
   }
   updating_ = false;
   if (needsPurge_) purge();
@@ -205,7 +201,7 @@ void ActionManager::purge() {
   std::size_t keep = 0;
   for (std::size_t i = 0; i < slots_.size(); ++i) {
     const Slot& s = slots_[i];
-    const bool dead = (s.state & detail::kSlotEnded) || s.target->actionEpoch() != s.epoch;
+    const bool dead = info_[i].ended || s.target->actionEpoch() != info_[i].epoch;
     if (dead) {
       RunningAction::destroy(info_[i].run, runs_);
       continue;
@@ -219,6 +215,7 @@ void ActionManager::purge() {
   slots_.resize(keep);
   info_.resize(keep);
   needsPurge_ = false;
+  epochStale_ = false;
 }
 
 void ActionManager::clear() {
@@ -226,6 +223,7 @@ void ActionManager::clear() {
   slots_.clear();
   info_.clear();
   needsPurge_ = false;
+  epochStale_ = false;
 }
 
 }  // namespace hop

@@ -129,29 +129,27 @@ struct Clock {
 // A running action's entry in the manager's list, in the order the actions started. A frame that
 // falls inside the interval step under way (the common case) reads this entry and writes its clock
 // and the target, nothing else: the entry holds that step's op, the start of each level above it
-// in the action's time and a copy of the step's state (a frame animation keeps its state in the
-// run). Kept small, since every frame reads all of them: 72 bytes.
-struct Slot {
+// in the action's time and a copy of the step's state (its flags stay in the run, written only
+// when something else moved the node; a frame animation keeps all its state in the run). One
+// cache line each, since every frame reads all of them.
+struct alignas(64) Slot {
   Node* target = nullptr;
-  const Op* fastOp = nullptr;  // nullptr: the next frame takes the general path
+  // nullptr: the next frame takes the general path (so too when the action has ended, or while it
+  // is in the frame it started in).
+  const Op* fastOp = nullptr;
   // fastOp's local time is (elapsed - base[0]) - base[1], the start of each level's current child
   // or cycle taken off in turn as the general path does (unused levels are 0).
   double fastBase[kFastDepth] = {};
-  Vec2 a, b;           // fastOp's state while the slot holds it (c is in the clock)
-  uint32_t epoch = 0;  // the target's action epoch when started
-  uint8_t flags = 0;   // fastOp's flags
-  uint8_t state = 0;   // kSlotEnded | kSlotFresh
+  Vec2 a, b;  // fastOp's state while the slot holds it (c is in the clock)
   Clock clock;
 };
-// A step's state as the interval code sees it, made of a slot and its clock.
+// A step's state as the interval code sees it, made of a slot, its clock and the step's flags.
 struct HeldStep {
   Vec2& a;
   const Vec2& b;
   Vec2& c;
   uint8_t& flags;
 };
-constexpr uint8_t kSlotEnded = 1;  // finished or stopped by tag (mirrors run->cancelled)
-constexpr uint8_t kSlotFresh = 2;  // may still be in the frame it started in
 
 // What a frame does not need of a running action, beside its slot at the same index.
 struct SlotInfo {
@@ -159,6 +157,27 @@ struct SlotInfo {
   const ActionProgram* prog = nullptr;
   uint64_t startFrame = 0;
   int tag = -1;
+  uint32_t epoch = 0;  // the target's action epoch when started
+  bool ended = false;  // finished or stopped by tag (mirrors run->cancelled)
+};
+
+// The flags of the step a slot holds, looked up in the run only when they are read or written
+// (a frame inside a move writes them only when something else moved the node).
+struct RunFlags {
+  const SlotInfo& info;
+  uint8_t& get() const { return info.run->states()[info.run->fastIndex].flags; }
+  RunFlags& operator|=(uint8_t f) {
+    get() |= f;
+    return *this;
+  }
+  operator uint8_t() const { return get(); }
+};
+// A slot's step as the frame loop sees it: the run stays untouched unless the flags are used.
+struct SlotStep {
+  Vec2& a;
+  const Vec2& b;
+  Vec2& c;
+  RunFlags flags;
 };
 
 }  // namespace hop::detail

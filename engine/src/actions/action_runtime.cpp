@@ -262,7 +262,6 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.a = leaf.a;
   slot.b = leaf.b;
   clock.c = leaf.c;
-  slot.flags = leaf.flags;
 }
 
 void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
@@ -271,7 +270,6 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
     leaf.a = slot.a;
     leaf.b = slot.b;
     leaf.c = clock.c;
-    leaf.flags = slot.flags;
   }
   fastIndex = kNoStep;
 }
@@ -298,8 +296,8 @@ bool RunningAction::stepOn(Slot& slot, Clock& clock) {
   if (d <= 0 || local >= d - kEps) return false;  // that one ends too: the general path
 
   Node& n = *target;
-  HeldStep held{slot.a, slot.b, clock.c, slot.flags};
-  slot.flags |= kDone;
+  HeldStep held{slot.a, slot.b, clock.c, st[fastIndex].flags};
+  held.flags |= kDone;
   applyInterval(n, *prog, cur, held, 1.0f, true);
   takeBack(slot, clock);
   ss.base = nextBase;
@@ -318,7 +316,6 @@ bool RunningAction::stepOn(Slot& slot, Clock& clock) {
   slot.a = ns.a;
   slot.b = ns.b;
   clock.c = ns.c;
-  slot.flags = ns.flags;
   return true;
 }
 
