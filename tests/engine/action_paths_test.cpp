@@ -2,6 +2,7 @@
 // one-part spawn, the same action is stepped as a whole tree every frame. Both must leave the node
 // exactly the same after every frame, across step changes, loops, easings, long frames, the game
 // moving the node and other actions moving it at the same time.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,74 @@ TEST_F(ActionPaths, AFrameInsideAStepMatchesSteppingTheWholeTree) {
       expectSame(*direct, *whole, "frame " + std::to_string(f));
       if (::testing::Test::HasFailure()) return;  // one frame's report is enough
     }
+    direct->removeFromParent();
+    whole->removeFromParent();
+  }
+}
+
+// The short path moves a sequence on from step to step by itself; whenever the general path takes
+// over (the sequence's last step, a pause, a stop elsewhere, a frame that crosses two steps), it
+// must go on from the step the short path reached, with the flags a moved node left there.
+TEST_F(ActionPaths, ASequenceMovedOnByTheShortPathGoesOnFromWhereItStands) {
+  struct Interruption {
+    const char* name;
+    std::function<void(int frame, Sprite& direct, Sprite& whole)> at;
+  };
+  Node* other = Node::create();
+  layer->addChild(other);
+  const Interruption interruptions[] = {
+      {"none", [](int, Sprite&, Sprite&) {}},
+      {"paused for a while",
+       [](int f, Sprite& d, Sprite& w) {
+         if (f == 8 || f == 13) {
+           d.setPaused(f == 8);
+           w.setPaused(f == 8);
+         }
+       }},
+      {"another node's actions stopped",
+       [other](int f, Sprite&, Sprite&) {
+         if (f % 9 == 4) {
+           other->run(act::moveBy(1, {1, 1}));
+           other->stopAllActions();
+         }
+       }},
+      {"the game moves the node during moves to a point",
+       [](int f, Sprite& d, Sprite& w) {
+         if (f == 9 || f == 41)
+           for (Sprite* s : {&d, &w}) s->setPosition(s->position() + Vec2{3, 4});
+       }},
+      {"a frame that crosses a step",
+       [this](int f, Sprite&, Sprite&) {
+         if (f == 12) engine.director().step(0.13f);
+       }},
+  };
+  const float frames[] = {1 / 60.0f, 1 / 60.0f, 0.03f, 1 / 60.0f, 1 / 120.0f, 1 / 60.0f};
+  for (const Interruption& in : interruptions) {
+    SCOPED_TRACE(in.name);
+    int directCalls = 0, wholeCalls = 0;
+    auto action = [](int& calls) {
+      const act::Action count = act::call([&calls] { ++calls; });
+      return act::seq(
+          act::seq(act::moveBy(0.1f, {10, 0}), act::moveTo(0.12f, {50, 50}), act::scaleTo(0.1f, 2),
+                   act::fadeTo(0.15f, 40), act::moveBy(0.1f, {-5, 5})),
+          count, act::moveBy(0.2f, {1, 1}),
+          act::seq(act::moveTo(0.15f, {0, 9}), act::scaleTo(0.1f, 0.5f), act::fadeTo(0.2f, 200)),
+          count);
+    };
+    Sprite* direct = Sprite::create("a.png");
+    Sprite* whole = Sprite::create("a.png");
+    for (Sprite* s : {direct, whole}) layer->addChild(s);
+    direct->run(action(directCalls));
+    whole->run(act::spawn(action(wholeCalls)));
+    for (int f = 0; f < 90; ++f) {
+      in.at(f, *direct, *whole);
+      engine.director().step(frames[f % std::size(frames)]);
+      expectSame(*direct, *whole, "frame " + std::to_string(f));
+      ASSERT_EQ(directCalls, wholeCalls) << "frame " << f;
+      if (::testing::Test::HasFailure()) return;
+    }
+    EXPECT_EQ(directCalls, 2);
+    EXPECT_EQ(direct->numberOfRunningActions(), 0);
     direct->removeFromParent();
     whole->removeFromParent();
   }

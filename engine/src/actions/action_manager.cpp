@@ -130,13 +130,13 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
     if (local < op->reachedAt) {
       // Inside the step under way, short of its end: what the general path does for it.
       const float p = detail::progressAt(*op, local);
-      detail::HeldStep held{s.a, s.b, clock.c, r->states()[r->fastIndex].flags};
+      detail::HeldStep held{s.a, s.b, clock.c, r->states()[op - r->ops].flags};
       detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
       return;
     }
     // The step ends: a sequence moving on to its next plain step is handled here too (nothing
     // in that calls out).
-    if (r->stepOn(s, clock)) return;
+    if (detail::stepOn(s, info_[i])) return;
   }
   r->takeBack(s, clock);
   s.fastOp = nullptr;
@@ -180,7 +180,7 @@ void ActionManager::update(float dt, uint64_t frame) {
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
         const float p = detail::progressAt(*op, local);
-        detail::SlotStep held{s.a, s.b, clock.c, {info_[i]}};
+        detail::SlotStep held{s.a, s.b, clock.c, {info_[i], op}};
         detail::applyInside(*t, *op, held, p);
         continue;
       }

@@ -43,6 +43,8 @@ struct Op {
   int n = 0;           // repeat count, jumps, opacity, call or animation index
   float duration = 0;  // seconds; infinity for forever
   float f = 0;         // speed factor, jump height
+  uint8_t depth = 0;   // composites above this op
+  bool followed = false;  // the parent is a sequence and another child comes after this one
   Vec2 v;              // target or delta point, scale (sx, sy), angles (x, y) or (deg, -)
   Ease ease;
   // Intervals: the local time from which the step counts as done (duration - kReachedEps).
@@ -91,11 +93,11 @@ struct RunningAction {
   Node* target = nullptr;
   uint32_t epoch = 0;  // the target's action epoch when started
   uint32_t opCount = 0;
-  // The interval step whose state the manager's slot holds while frames fall inside it.
   static constexpr uint32_t kNoStep = UINT32_MAX;
-  uint32_t fastIndex = kNoStep;
-  // The sequence right above that step and which of the slot's levels holds its start (kNoStep
-  // when the step's parent is anything else).
+  // While the manager's slot holds a step (its fastOp), the sequence right above it and which of
+  // the slot's levels holds its start (kNoStep when the step's parent is anything else). The slot
+  // may move on to the sequence's next steps without telling the run: takeBack brings the
+  // sequence's state up to date.
   uint32_t fastParent = kNoStep;
   int fastLevel = 0;
   bool cancelled = false;  // stopped on its own (by tag)
@@ -110,16 +112,14 @@ struct RunningAction {
   // Steps the whole tree to `elapsed` seconds since the start; true when the action has finished
   // (or was stopped while it ran). Call takeBack first when a slot held a step's state.
   bool stepAll(double elapsed);
-  // Puts the state `slot` holds back into its step (before the tree is read or stepped).
+  // Puts the state `slot` holds back into its step and its sequence (before the tree is read or
+  // stepped).
   void takeBack(const Slot& slot, const Clock& clock);
   // Gives `slot` the interval step now under way when only plain sequences and loops lead to it
   // (none otherwise). The slot then holds that step's state until takeBack.
   void handOut(Slot& slot, Clock& clock);
-  // When the step the slot holds ends this frame and the next step of its sequence is a move,
-  // scale, turn or fade that does not also end: finishes the one, starts the other and gives the
-  // slot the new step, as stepAll and handOut would. False (and nothing touched) otherwise.
-  bool stepOn(Slot& slot, Clock& clock);
 };
+
 
 // What every frame writes of a running action.
 struct Clock {
@@ -165,7 +165,8 @@ struct SlotInfo {
 // (a frame inside a move writes them only when something else moved the node).
 struct RunFlags {
   const SlotInfo& info;
-  uint8_t& get() const { return info.run->states()[info.run->fastIndex].flags; }
+  const Op* op;  // the step the slot holds
+  uint8_t& get() const { return info.run->states()[op - info.run->ops].flags; }
   RunFlags& operator|=(uint8_t f) {
     get() |= f;
     return *this;
@@ -179,5 +180,12 @@ struct SlotStep {
   Vec2& c;
   RunFlags flags;
 };
+
+// When the step the slot holds ends this frame and the next step of its sequence is a move,
+// scale, turn or fade that does not also end: finishes the one, starts the other and gives the
+// slot the new step, as stepAll and handOut would. Only the slot and the node are touched (the
+// run only for a finished moveTo or jumpTo's flags); the run catches up at takeBack. False (and
+// nothing touched) otherwise.
+bool stepOn(Slot& slot, const SlotInfo& info);
 
 }  // namespace hop::detail

@@ -150,8 +150,8 @@ void Stepper::instant(const Op& op) {
 
 float shortestTurnStart(float start) { return std::fmod(start, 360.0f); }
 
-void Stepper::start(const Op& op, OpState& s) {
-  Node& n = *target;
+// Takes the start values of an interval step from the node.
+void startStep(const Op& op, Node& n, StepState& s) {
   switch (op.kind) {
     case OpKind::moveTo:
     case OpKind::moveBy:
@@ -187,12 +187,14 @@ void Stepper::start(const Op& op, OpState& s) {
       return;
     case OpKind::animate:
       s.count = -1;
-      if (dynamic_cast<Sprite*>(target)) s.flags |= kIsSprite;
+      if (dynamic_cast<Sprite*>(&n)) s.flags |= kIsSprite;
       return;
     default:
       return;
   }
 }
+
+void Stepper::start(const Op& op, OpState& s) { startStep(op, *target, s); }
 
 
 }  // namespace
@@ -225,7 +227,6 @@ void RunningAction::destroy(RunningAction* r, std::pmr::memory_resource& memory)
 
 void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.fastOp = nullptr;
-  fastIndex = kNoStep;
   fastParent = kNoStep;
   OpState* st = states();
   uint32_t i = 0;
@@ -252,7 +253,6 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
   if (isInstant(ops[i].kind) || ops[i].kind == OpKind::animate || !(leaf.flags & kStarted) ||
       (leaf.flags & kDone))
     return;
-  fastIndex = i;
   if (parent != kNoStep) {
     fastParent = parent;
     fastLevel = depth - 1;
@@ -265,57 +265,55 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
 }
 
 void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
-  if (fastIndex != kNoStep) {
-    StepState& leaf = states()[fastIndex];
-    leaf.a = slot.a;
-    leaf.b = slot.b;
-    leaf.c = clock.c;
+  if (!slot.fastOp) return;
+  OpState* st = states();
+  const auto i = static_cast<uint32_t>(slot.fastOp - ops);
+  StepState& leaf = st[i];
+  leaf.a = slot.a;
+  leaf.b = slot.b;
+  leaf.c = clock.c;
+  leaf.flags |= kStarted;
+  if (fastParent == kNoStep) return;
+  // The slot may have moved the sequence on by itself: the children before this one are done.
+  OpState& ss = st[fastParent];
+  ss.base = slot.fastBase[fastLevel];
+  if (ss.cur != i) {
+    int done = 0;
+    for (uint32_t c = fastParent + 1; c != i; c += ops[c].size) ++done;
+    ss.cur = i;
+    ss.count = done;
   }
-  fastIndex = kNoStep;
 }
 
-bool RunningAction::stepOn(Slot& slot, Clock& clock) {
-  if (fastIndex == kNoStep || fastParent == kNoStep) return false;
-  OpState* st = states();
-  const Op& seq = ops[fastParent];
-  OpState& ss = st[fastParent];
-  if (ss.count + 1 >= seq.count) return false;  // the last step: the sequence ends
-  const Op& cur = ops[fastIndex];
-  const uint32_t nextIndex = fastIndex + cur.size;
-  const Op& next = ops[nextIndex];
-  if (isComposite(next.kind) || isInstant(next.kind) || next.kind == OpKind::animate ||
-      st[nextIndex].flags != 0)
-    return false;
+bool stepOn(Slot& slot, const SlotInfo& info) {
+  const Op& cur = *slot.fastOp;
+  if (!cur.followed) return false;  // the last step: the sequence ends
+  const Op& next = (&cur)[cur.size];
+  if (isComposite(next.kind) || isInstant(next.kind) || next.kind == OpKind::animate) return false;
   // The sequence's own time, then the next step's, taken off in the same order as stepAll does.
+  Clock& clock = slot.clock;
+  const int level = cur.depth - 1;  // the slot's level that holds the sequence's start
   double t = clock.elapsed;
-  for (int k = 0; k < fastLevel; ++k) t -= slot.fastBase[k];
-  const double nextBase = ss.base + cur.duration;
+  for (int k = 0; k < level; ++k) t -= slot.fastBase[k];
+  const double nextBase = slot.fastBase[level] + cur.duration;
   double local = t - nextBase;
-  for (int k = fastLevel + 1; k < kFastDepth; ++k) local -= slot.fastBase[k];
+  for (int k = level + 1; k < kFastDepth; ++k) local -= slot.fastBase[k];
   const double d = next.duration;
   if (d <= 0 || local >= d - kEps) return false;  // that one ends too: the general path
 
-  Node& n = *target;
-  HeldStep held{slot.a, slot.b, clock.c, st[fastIndex].flags};
-  held.flags |= kDone;
-  applyInterval(n, *prog, cur, held, 1.0f, true);
-  takeBack(slot, clock);
-  ss.base = nextBase;
-  ss.cur = nextIndex;
-  ++ss.count;
-
-  Stepper stepper{ops, st, prog, target, this};
-  OpState& ns = st[nextIndex];
-  ns.flags |= kStarted;
-  stepper.start(next, ns);
-  applyInterval(n, *prog, next, ns, next.ease(progressAt(next, local)), false);
-
-  fastIndex = nextIndex;
+  Node& n = *slot.target;
+  SlotStep held{slot.a, slot.b, clock.c, RunFlags{info, &cur}};
+  applyPlain(n, cur, held, 1.0f, true);
+  StepState ns{};
+  ns.flags = kStarted;
+  startStep(next, n, ns);
   slot.fastOp = &next;
-  slot.fastBase[fastLevel] = nextBase;
+  slot.fastBase[level] = nextBase;
   slot.a = ns.a;
   slot.b = ns.b;
   clock.c = ns.c;
+  SlotStep nextHeld{slot.a, slot.b, clock.c, RunFlags{info, &next}};
+  applyPlain(n, next, nextHeld, next.ease(progressAt(next, local)), false);
   return true;
 }
 

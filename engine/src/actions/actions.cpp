@@ -43,6 +43,20 @@ void append(ActionProgram& into, const ActionProgram& child) {
   into.anims.insert(into.anims.end(), child.anims.begin(), child.anims.end());
 }
 
+// Marks each op of the subtree at i with the composites above it and whether a later step of
+// the same sequence follows it.
+void placeOps(std::vector<Op>& ops, uint32_t i, uint8_t depth) {
+  Op& op = ops[i];
+  op.depth = depth;
+  if (!detail::isComposite(op.kind)) return;
+  uint32_t child = i + 1;
+  for (int k = 0; k < op.count; ++k) {
+    ops[child].followed = op.kind == OpKind::seq && k + 1 < op.count;
+    placeOps(ops, child, depth < UINT8_MAX ? static_cast<uint8_t>(depth + 1) : depth);
+    child += ops[child].size;
+  }
+}
+
 Action composite(OpKind kind, const std::vector<Action>& parts, float duration, int n = 0,
                  float f = 0) {
   auto p = std::make_shared<ActionProgram>();
@@ -55,6 +69,7 @@ Action composite(OpKind kind, const std::vector<Action>& parts, float duration, 
   p->ops.push_back(root);
   for (const Action& a : parts) append(*p, *a.program());
   p->ops[0].size = static_cast<uint32_t>(p->ops.size());
+  placeOps(p->ops, 0, 0);
   return Action(std::move(p));
 }
 

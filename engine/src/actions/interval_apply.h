@@ -27,9 +27,9 @@ template <class S>
     const float frac = std::fmod(e * static_cast<float>(op.n), 1.0f);
     if (!finished) p.y += op.f * 4 * frac * (1 - frac);
   }
-  if (finished && !(s.flags & kDisturbed)) {
-    if (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) p = op.v;
-  }
+  if (finished && (op.kind == OpKind::moveTo || op.kind == OpKind::jumpTo) &&
+      !(s.flags & kDisturbed))
+    p = op.v;
   n.setPosition(p);
   s.c = p;
 }
