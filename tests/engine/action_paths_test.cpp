@@ -127,6 +127,12 @@ TEST_F(ActionPaths, ASequenceMovedOnByTheShortPathGoesOnFromWhereItStands) {
          if (f == 9 || f == 41)
            for (Sprite* s : {&d, &w}) s->setPosition(s->position() + Vec2{3, 4});
        }},
+      {"the game moves the node during a move to a point, then a frame crosses its end",
+       [this](int f, Sprite& d, Sprite& w) {
+         if (f == 8)
+           for (Sprite* s : {&d, &w}) s->setPosition(s->position() + Vec2{3, 4});
+         if (f == 9) engine.director().step(0.2f);
+       }},
       {"a frame that crosses a step",
        [this](int f, Sprite&, Sprite&) {
          if (f == 12) engine.director().step(0.13f);

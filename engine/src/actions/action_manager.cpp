@@ -105,7 +105,7 @@ void ActionManager::stopByTag(Node* target, int tag) {
     SlotInfo& info = info_[i];
     if (slots_[i].target == target && info.epoch == epoch && !info.ended && info.tag == tag) {
       info.ended = true;
-      slots_[i].fastOp = nullptr;
+      slots_[i].drop();
       info.run->cancelled = true;
       target->noteActionEnded();
       needsPurge_ = true;
@@ -125,21 +125,21 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
   detail::Clock& clock = slots_[i].clock;
   clock.elapsed += starting ? 0.0 : step;
   RunningAction* r = info_[i].run;
-  if (const detail::Op* op = s.fastOp) {
+  if (const detail::Op* op = s.op()) {
     const double local = (clock.elapsed - s.fastBase[0]) - s.fastBase[1];
     if (local < op->reachedAt) {
       // Inside the step under way, short of its end: what the general path does for it.
       const float p = detail::progressAt(*op, local);
-      detail::HeldStep held{s.a, s.b, clock.c, r->states()[op - r->ops].flags};
+      detail::SlotStep held{s.a, s.b, clock.c, {s.held}};
       detail::applyPlain(*t, *op, held, op->ease.linear() ? p : op->ease(p), false);
       return;
     }
     // The step ends: a sequence moving on to its next plain step is handled here too (nothing
     // in that calls out).
-    if (detail::stepOn(s, info_[i])) return;
+    if (detail::stepOn(s)) return;
   }
   r->takeBack(s, clock);
-  s.fastOp = nullptr;
+  s.drop();
   const bool over = r->stepAll(clock.elapsed);
   SlotInfo& info = info_[i];
   if (!over) {
@@ -172,7 +172,7 @@ void ActionManager::update(float dt, uint64_t frame) {
     if (i + 16 < n) __builtin_prefetch(slots[i + 16].target, 1);
     Slot& s = slots[i];
     Node* t = s.target;
-    const detail::Op* op = s.fastOp;
+    const detail::Op* op = s.op();
     if (op && !stale && !t->isPaused()) [[likely]] {
       detail::Clock& clock = s.clock;
       const double elapsed = clock.elapsed + step;
@@ -180,7 +180,7 @@ void ActionManager::update(float dt, uint64_t frame) {
       if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
         clock.elapsed = elapsed;
         const float p = detail::progressAt(*op, local);
-        detail::SlotStep held{s.a, s.b, clock.c, {info_[i], op}};
+        detail::SlotStep held{s.a, s.b, clock.c, {s.held}};
         detail::applyInside(*t, *op, held, p);
         continue;
       }

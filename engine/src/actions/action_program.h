@@ -45,6 +45,7 @@ struct Op {
   float f = 0;         // speed factor, jump height
   uint8_t depth = 0;   // composites above this op
   bool followed = false;  // the parent is a sequence and another child comes after this one
+  uint32_t up = 0;     // how many ops back the parent is (0 at the top)
   Vec2 v;              // target or delta point, scale (sx, sy), angles (x, y) or (deg, -)
   Ease ease;
   // Intervals: the local time from which the step counts as done (duration - kReachedEps).
@@ -94,7 +95,7 @@ struct RunningAction {
   uint32_t epoch = 0;  // the target's action epoch when started
   uint32_t opCount = 0;
   static constexpr uint32_t kNoStep = UINT32_MAX;
-  // While the manager's slot holds a step (its fastOp), the sequence right above it and which of
+  // While the manager's slot holds a step, the sequence right above it and which of
   // the slot's levels holds its start (kNoStep when the step's parent is anything else). The slot
   // may move on to the sequence's next steps without telling the run: takeBack brings the
   // sequence's state up to date.
@@ -124,31 +125,49 @@ struct RunningAction {
 // What every frame writes of a running action.
 struct Clock {
   double elapsed = 0;  // seconds since the start
-  Vec2 c;              // fastOp's state: where it last put the node
+  Vec2 c;              // the held step's state: where it last put the node
 };
 // A running action's entry in the manager's list, in the order the actions started. A frame that
 // falls inside the interval step under way (the common case) reads this entry and writes its clock
 // and the target, nothing else: the entry holds that step's op, the start of each level above it
-// in the action's time and a copy of the step's state (its flags stay in the run, written only
-// when something else moved the node; a frame animation keeps all its state in the run). One
-// cache line each, since every frame reads all of them.
+// in the action's time and a copy of the step's state (a frame animation keeps its state in the
+// run). One cache line each, since every frame reads all of them.
+constexpr uintptr_t kHeldDisturbed = 1;  // in Slot::held: the step's kDisturbed flag
+static_assert(alignof(Op) > kHeldDisturbed, "the flag sits in the op address's low bit");
 struct alignas(64) Slot {
   Node* target = nullptr;
-  // nullptr: the next frame takes the general path (so too when the action has ended, or while it
-  // is in the frame it started in).
-  const Op* fastOp = nullptr;
-  // fastOp's local time is (elapsed - base[0]) - base[1], the start of each level's current child
-  // or cycle taken off in turn as the general path does (unused levels are 0).
+  // The address of the step the slot holds, with kHeldDisturbed set once something other than
+  // the step moved the node. 0: the next frame takes the general path (so too when the action has
+  // ended, or while it is in the frame it started in).
+  uintptr_t held = 0;
+  // The step's local time is (elapsed - base[0]) - base[1], the start of each level's current
+  // child or cycle taken off in turn as the general path does (unused levels are 0).
   double fastBase[kFastDepth] = {};
-  Vec2 a, b;  // fastOp's state while the slot holds it (c is in the clock)
+  Vec2 a, b;  // the step's state while the slot holds it (c is in the clock)
   Clock clock;
+
+  const Op* op() const { return reinterpret_cast<const Op*>(held & ~kHeldDisturbed); }
+  void hold(const Op* op, bool disturbed) {
+    held = reinterpret_cast<uintptr_t>(op) | (disturbed ? kHeldDisturbed : 0);
+  }
+  void drop() { held = 0; }
 };
-// A step's state as the interval code sees it, made of a slot, its clock and the step's flags.
-struct HeldStep {
+// The flags of the step a slot holds, as the interval code reads and writes them (of the flags,
+// only kDisturbed matters while a slot holds the step).
+struct HeldFlags {
+  uintptr_t& held;
+  HeldFlags& operator|=(uint8_t f) {
+    if (f & kDisturbed) held |= kHeldDisturbed;
+    return *this;
+  }
+  operator uint8_t() const { return (held & kHeldDisturbed) ? kDisturbed : 0; }
+};
+// A slot's step as the interval code sees it.
+struct SlotStep {
   Vec2& a;
   const Vec2& b;
   Vec2& c;
-  uint8_t& flags;
+  HeldFlags flags;
 };
 
 // What a frame does not need of a running action, beside its slot at the same index.
@@ -161,31 +180,11 @@ struct SlotInfo {
   bool ended = false;  // finished or stopped by tag (mirrors run->cancelled)
 };
 
-// The flags of the step a slot holds, looked up in the run only when they are read or written
-// (a frame inside a move writes them only when something else moved the node).
-struct RunFlags {
-  const SlotInfo& info;
-  const Op* op;  // the step the slot holds
-  uint8_t& get() const { return info.run->states()[op - info.run->ops].flags; }
-  RunFlags& operator|=(uint8_t f) {
-    get() |= f;
-    return *this;
-  }
-  operator uint8_t() const { return get(); }
-};
-// A slot's step as the frame loop sees it: the run stays untouched unless the flags are used.
-struct SlotStep {
-  Vec2& a;
-  const Vec2& b;
-  Vec2& c;
-  RunFlags flags;
-};
-
-// When the step the slot holds ends this frame and the next step of its sequence is a move,
-// scale, turn or fade that does not also end: finishes the one, starts the other and gives the
-// slot the new step, as stepAll and handOut would. Only the slot and the node are touched (the
-// run only for a finished moveTo or jumpTo's flags); the run catches up at takeBack. False (and
-// nothing touched) otherwise.
-bool stepOn(Slot& slot, const SlotInfo& info);
+// When the step the slot holds ends this frame and the next step of its sequence (or, for the
+// last step of a sequence looped forever, its first step) is a move, scale, turn or fade that
+// does not also end: finishes the one, starts the other and gives the slot the new step, as
+// stepAll and handOut would. Only the slot and the node are touched; the run catches up at
+// takeBack. False (and nothing touched) otherwise.
+bool stepOn(Slot& slot);
 
 }  // namespace hop::detail

@@ -226,7 +226,7 @@ void RunningAction::destroy(RunningAction* r, std::pmr::memory_resource& memory)
 }
 
 void RunningAction::handOut(Slot& slot, Clock& clock) {
-  slot.fastOp = nullptr;
+  slot.drop();
   fastParent = kNoStep;
   OpState* st = states();
   uint32_t i = 0;
@@ -257,7 +257,7 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
     fastParent = parent;
     fastLevel = depth - 1;
   }
-  slot.fastOp = &ops[i];
+  slot.hold(&ops[i], (leaf.flags & kDisturbed) != 0);
   for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
   slot.a = leaf.a;
   slot.b = leaf.b;
@@ -265,14 +265,22 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
 }
 
 void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
-  if (!slot.fastOp) return;
+  const Op* op = slot.op();
+  if (!op) return;
   OpState* st = states();
-  const auto i = static_cast<uint32_t>(slot.fastOp - ops);
+  const auto i = static_cast<uint32_t>(op - ops);
+  if (fastParent == 1 && ops[0].kind == OpKind::forever && st[0].base != slot.fastBase[0]) {
+    // The slot went on into a new cycle by itself: the body starts over, as the loop would have
+    // started it.
+    st[0].base = slot.fastBase[0];
+    std::memset(static_cast<void*>(st + 1), 0, sizeof(OpState) * ops[1].size);
+    st[1].flags = kStarted;
+  }
   StepState& leaf = st[i];
   leaf.a = slot.a;
   leaf.b = slot.b;
   leaf.c = clock.c;
-  leaf.flags |= kStarted;
+  leaf.flags = (slot.held & kHeldDisturbed) ? kStarted | kDisturbed : kStarted;
   if (fastParent == kNoStep) return;
   // The slot may have moved the sequence on by itself: the children before this one are done.
   OpState& ss = st[fastParent];
@@ -285,35 +293,51 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
   }
 }
 
-bool stepOn(Slot& slot, const SlotInfo& info) {
-  const Op& cur = *slot.fastOp;
-  if (!cur.followed) return false;  // the last step: the sequence ends
-  const Op& next = (&cur)[cur.size];
-  if (isComposite(next.kind) || isInstant(next.kind) || next.kind == OpKind::animate) return false;
-  // The sequence's own time, then the next step's, taken off in the same order as stepAll does.
+bool stepOn(Slot& slot) {
+  const Op& cur = *slot.op();
   Clock& clock = slot.clock;
   const int level = cur.depth - 1;  // the slot's level that holds the sequence's start
-  double t = clock.elapsed;
-  for (int k = 0; k < level; ++k) t -= slot.fastBase[k];
-  const double nextBase = slot.fastBase[level] + cur.duration;
-  double local = t - nextBase;
-  for (int k = level + 1; k < kFastDepth; ++k) local -= slot.fastBase[k];
-  const double d = next.duration;
+  const Op* next;
+  double nextBase, local;
+  if (cur.followed) {
+    // The sequence's own time, then the next step's, taken off in the same order as stepAll does.
+    next = &cur + cur.size;
+    double t = clock.elapsed;
+    for (int k = 0; k < level; ++k) t -= slot.fastBase[k];
+    nextBase = slot.fastBase[level] + cur.duration;
+    local = t - nextBase;
+    for (int k = level + 1; k < kFastDepth; ++k) local -= slot.fastBase[k];
+  } else {
+    // The last step of a sequence looped forever at the top: the loop's next cycle starts with
+    // the sequence's first step.
+    if (cur.depth != 2) return false;
+    const Op& seq = *(&cur - cur.up);
+    if (seq.kind != OpKind::seq || (&seq - seq.up)->kind != OpKind::forever) return false;
+    next = &seq + 1;
+    nextBase = slot.fastBase[0] + seq.duration;  // the next cycle's start
+    local = clock.elapsed - nextBase;            // the sequence starts the cycle at 0
+  }
+  if (isComposite(next->kind) || isInstant(next->kind) || next->kind == OpKind::animate) return false;
+  const double d = next->duration;
   if (d <= 0 || local >= d - kEps) return false;  // that one ends too: the general path
 
   Node& n = *slot.target;
-  SlotStep held{slot.a, slot.b, clock.c, RunFlags{info, &cur}};
+  SlotStep held{slot.a, slot.b, clock.c, {slot.held}};
   applyPlain(n, cur, held, 1.0f, true);
   StepState ns{};
   ns.flags = kStarted;
-  startStep(next, n, ns);
-  slot.fastOp = &next;
-  slot.fastBase[level] = nextBase;
+  startStep(*next, n, ns);
+  slot.hold(next, false);
+  if (cur.followed) {
+    slot.fastBase[level] = nextBase;
+  } else {
+    slot.fastBase[0] = nextBase;
+    slot.fastBase[1] = 0;
+  }
   slot.a = ns.a;
   slot.b = ns.b;
   clock.c = ns.c;
-  SlotStep nextHeld{slot.a, slot.b, clock.c, RunFlags{info, &next}};
-  applyPlain(n, next, nextHeld, next.ease(progressAt(next, local)), false);
+  applyPlain(n, *next, held, next->ease(progressAt(*next, local)), false);
   return true;
 }
 

@@ -52,6 +52,7 @@ void placeOps(std::vector<Op>& ops, uint32_t i, uint8_t depth) {
   uint32_t child = i + 1;
   for (int k = 0; k < op.count; ++k) {
     ops[child].followed = op.kind == OpKind::seq && k + 1 < op.count;
+    ops[child].up = child - i;
     placeOps(ops, child, depth < UINT8_MAX ? static_cast<uint8_t>(depth + 1) : depth);
     child += ops[child].size;
   }
