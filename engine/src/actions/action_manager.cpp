@@ -136,7 +136,7 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
     }
     // The step ends: a sequence moving on to its next plain step is handled here too (nothing
     // in that calls out).
-    if (detail::stepOn(s)) return;
+    if (detail::stepOn(s, clock.elapsed)) return;
   }
   r->takeBack(s, clock);
   s.drop();
@@ -177,11 +177,17 @@ void ActionManager::update(float dt, uint64_t frame) {
       detail::Clock& clock = s.clock;
       const double elapsed = clock.elapsed + step;
       const double local = (elapsed - s.fastBase[0]) - s.fastBase[1];
-      if (local < op->reachedAt && local > 0 && op->ease.linear()) [[likely]] {
-        clock.elapsed = elapsed;
-        const float p = detail::progressAt(*op, local);
-        detail::SlotStep held{s.a, s.b, clock.c, {s.held}};
-        detail::applyInside(*t, *op, held, p);
+      if (local < op->reachedAt) [[likely]] {
+        if (local > 0 && op->ease.linear()) [[likely]] {
+          clock.elapsed = elapsed;
+          const float p = detail::progressAt(*op, local);
+          detail::SlotStep held{s.a, s.b, clock.c, {s.held}};
+          detail::applyInside(*t, *op, held, p);
+          continue;
+        }
+      } else if (detail::stepOn(s, elapsed)) {
+        // The step ended and the slot went on to the next one as stepSlot would (the slot is
+        // live and out of its first frame, or it would hold no step).
         continue;
       }
     }

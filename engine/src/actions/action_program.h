@@ -183,8 +183,8 @@ struct SlotInfo {
 // When the step the slot holds ends this frame and the next step of its sequence (or, for the
 // last step of a sequence looped forever, its first step) is a move, scale, turn or fade that
 // does not also end: finishes the one, starts the other and gives the slot the new step, as
-// stepAll and handOut would. Only the slot and the node are touched; the run catches up at
-// takeBack. False (and nothing touched) otherwise.
-bool stepOn(Slot& slot);
+// stepAll and handOut would, with the clock at `elapsed`. Only the slot and the node are touched;
+// the run catches up at takeBack. False (and nothing touched) otherwise.
+bool stepOn(Slot& slot, double elapsed);
 
 }  // namespace hop::detail

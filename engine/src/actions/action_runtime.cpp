@@ -293,7 +293,7 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
   }
 }
 
-bool stepOn(Slot& slot) {
+bool stepOn(Slot& slot, double elapsed) {
   const Op& cur = *slot.op();
   Clock& clock = slot.clock;
   const int level = cur.depth - 1;  // the slot's level that holds the sequence's start
@@ -302,7 +302,7 @@ bool stepOn(Slot& slot) {
   if (cur.followed) {
     // The sequence's own time, then the next step's, taken off in the same order as stepAll does.
     next = &cur + cur.size;
-    double t = clock.elapsed;
+    double t = elapsed;
     for (int k = 0; k < level; ++k) t -= slot.fastBase[k];
     nextBase = slot.fastBase[level] + cur.duration;
     local = t - nextBase;
@@ -315,12 +315,13 @@ bool stepOn(Slot& slot) {
     if (seq.kind != OpKind::seq || (&seq - seq.up)->kind != OpKind::forever) return false;
     next = &seq + 1;
     nextBase = slot.fastBase[0] + seq.duration;  // the next cycle's start
-    local = clock.elapsed - nextBase;            // the sequence starts the cycle at 0
+    local = elapsed - nextBase;                  // the sequence starts the cycle at 0
   }
   if (isComposite(next->kind) || isInstant(next->kind) || next->kind == OpKind::animate) return false;
   const double d = next->duration;
   if (d <= 0 || local >= d - kEps) return false;  // that one ends too: the general path
 
+  clock.elapsed = elapsed;
   Node& n = *slot.target;
   SlotStep held{slot.a, slot.b, clock.c, {slot.held}};
   applyPlain(n, cur, held, 1.0f, true);
