@@ -151,7 +151,7 @@ void Stepper::instant(const Op& op) {
 float shortestTurnStart(float start) { return std::fmod(start, 360.0f); }
 
 // Takes the start values of an interval step from the node.
-void startStep(const Op& op, Node& n, StepState& s) {
+[[gnu::always_inline]] inline void startStep(const Op& op, Node& n, StepState& s) {
   switch (op.kind) {
     case OpKind::moveTo:
     case OpKind::moveBy:
