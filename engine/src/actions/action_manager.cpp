@@ -157,7 +157,8 @@ void ActionManager::stepSlot(std::size_t i, double step, uint64_t frame) {
   needsPurge_ = true;
 }
 
-void ActionManager::update(float dt, uint64_t frame) {
+// Aligned to a cache line, so that where the frame loop falls does not move with the code around it.
+[[gnu::aligned(64)]] void ActionManager::update(float dt, uint64_t frame) {
   frame_ = frame;
   updating_ = true;
   const double step = dt;

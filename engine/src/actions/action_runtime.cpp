@@ -335,10 +335,11 @@ bool stepOn(Slot& slot, double elapsed) {
     slot.fastBase[0] = nextBase;
     slot.fastBase[1] = 0;
   }
+  SlotStep first{ns.a, ns.b, ns.c, {slot.held}};
+  applyPlain(n, *next, first, next->ease(progressAt(*next, local)), false);
   slot.a = ns.a;
   slot.b = ns.b;
   clock.c = ns.c;
-  applyPlain(n, *next, held, next->ease(progressAt(*next, local)), false);
   return true;
 }
 
