@@ -192,7 +192,8 @@ class alignas(64) Node {
   uint32_t actionEpoch() const { return actionEpoch_; }
   uint32_t timerEpoch() const { return timerEpoch_; }
   void noteActionStarted() { ++actionCount_; }
-  // Invalidates every running action of the node at once (the manager drops them later).
+  // Invalidates every running action of the node at once (the manager drops them later). Only
+  // ActionManager::stopAll calls it: the manager's frame loop looks at epochs only after a stop.
   void bumpActionEpoch() { ++actionEpoch_; actionCount_ = 0; }
   void bumpTimerEpoch() { ++timerEpoch_; }
   void noteActionEnded() { if (actionCount_ > 0) --actionCount_; }
