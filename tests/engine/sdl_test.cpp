@@ -535,6 +535,10 @@ TEST(SdlRenderer, TheDriverIsToldToLetGoAfterTheTexturesWentAndThePixelsStayTheS
              [&] { calls += r.textureCount() == 0 ? "s" : "x"; });
   EXPECT_EQ(frame(true), plain);
   EXPECT_EQ(calls, "D" + std::string(8, 's') + "D");
+  // With no texture freed (the first scene, or one that drew no picture) there is nothing to let go.
+  calls.clear();
+  r.shownSceneChanged();
+  EXPECT_EQ(calls, "D");
   // Without a way to hand work over, a drain is all there is.
   calls.clear();
   r.setDrain([&] { calls += "D"; });

@@ -142,6 +142,7 @@ void SdlRenderer::shownSceneChanged() {
   // is loaded again, which costs less than holding both screens' pictures at once.
   flush();
   batchTexture_ = nullptr;
+  const bool freed = !owned_.empty();
   for (auto& [tex, owner] : owned_) {
     owner->backendHandle = nullptr;
     SDL_DestroyTexture(tex);
@@ -151,7 +152,7 @@ void SdlRenderer::shownSceneChanged() {
   if (drain_) {
     SDL_RenderFlush(sdl_);
     drain_();
-    if (submit_) releaseDriverHolds();
+    if (submit_ && freed) releaseDriverHolds();
   }
 }
 
