@@ -512,6 +512,40 @@ TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
   EXPECT_TRUE(near(out.at(2, 5), {0, 255, 0}));
 }
 
+TEST(SdlRenderer, TheDriverIsToldToLetGoAfterTheTexturesWentAndThePixelsStayTheSame) {
+  Offscreen out(10, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({10, 10});
+  Texture red = solid("red", {255, 0, 0, 255}), blue = solid("blue", {0, 0, 255, 255});
+  auto frame = [&](bool changeScene) {
+    r.beginFrame({40, 80, 120, 255});
+    quad(r, &red, {0, 5, 5, 5}, {255, 255, 255, 255});
+    quad(r, &blue, {0, 0, 10, 10}, {255, 255, 255, 128});
+    if (changeScene) r.shownSceneChanged();
+    quad(r, nullptr, {5, 0, 5, 5}, {0, 255, 0, 200});
+    r.endFrame();
+    std::vector<uint8_t> px(10 * 10 * 3);
+    SDL_RenderReadPixels(out.sdl(), nullptr, SDL_PIXELFORMAT_RGB24, px.data(), 30);
+    return px;
+  };
+  const std::vector<uint8_t> plain = frame(false);
+  // Each hook sees every texture gone already: what the driver lets go of is the old pictures.
+  std::string calls;
+  r.setDrain([&] { calls += r.textureCount() == 0 ? "D" : "d"; },
+             [&] { calls += r.textureCount() == 0 ? "s" : "x"; });
+  EXPECT_EQ(frame(true), plain);
+  EXPECT_EQ(calls, "D" + std::string(8, 's') + "D");
+  // With no texture freed (the first scene, or one that drew no picture) there is nothing to let go.
+  calls.clear();
+  r.shownSceneChanged();
+  EXPECT_EQ(calls, "D");
+  // Without a way to hand work over, a drain is all there is.
+  calls.clear();
+  r.setDrain([&] { calls += "D"; });
+  EXPECT_EQ(frame(true), plain);
+  EXPECT_EQ(calls, "D");
+}
+
 TEST(SdlRenderer, BatchesRunsOfTheSameTextureBlendAndClip) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

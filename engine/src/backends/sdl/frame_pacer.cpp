@@ -29,6 +29,7 @@ void FramePacer::detach() {
   }
   fences_.clear();
   finish_ = nullptr;
+  flush_ = nullptr;
   fenceSync_ = nullptr;
   clientWaitSync_ = nullptr;
   deleteSync_ = nullptr;
@@ -38,6 +39,7 @@ bool FramePacer::attach() {
   if (!SDL_GL_GetCurrentContext()) return false;
   finish_ = glFunction<void (*)()>("glFinish");
   if (!finish_) return false;
+  flush_ = glFunction<void (*)()>("glFlush");
   fenceSync_ = glFunction<void* (*)(unsigned, unsigned)>("glFenceSync");
   clientWaitSync_ = glFunction<unsigned (*)(void*, unsigned, unsigned long long)>("glClientWaitSync");
   deleteSync_ = glFunction<void (*)(void*)>("glDeleteSync");
@@ -54,6 +56,10 @@ void FramePacer::drain() {
   finish_();
   for (void* fence : fences_) deleteSync_(fence);
   fences_.clear();
+}
+
+void FramePacer::submit() {
+  if (flush_) flush_();
 }
 
 void FramePacer::framePresented() {

@@ -29,11 +29,14 @@ class FramePacer {
   // Waits until the driver has drawn everything asked of it so far, so that what it still held
   // for those frames (textures freed meanwhile) is let go now.
   void drain();
+  // Hands the driver everything asked of it so far without waiting for it (glFlush).
+  void submit();
   bool active() const { return finish_ != nullptr; }
 
  private:
   int inFlight_;
   void (*finish_)() = nullptr;
+  void (*flush_)() = nullptr;
   void* (*fenceSync_)(unsigned, unsigned) = nullptr;
   unsigned (*clientWaitSync_)(void*, unsigned, unsigned long long) = nullptr;
   void (*deleteSync_)(void*) = nullptr;

@@ -168,7 +168,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
   if (std::string(info.name) == "opengl" && impl->pacer.attach()) {
     FramePacer* pacer = &impl->pacer;
-    impl->renderer->setDrain([pacer] { pacer->drain(); });
+    impl->renderer->setDrain([pacer] { pacer->drain(); }, [pacer] { pacer->submit(); });
   }
   if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));

@@ -29,6 +29,9 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 // Rows of a picture decoded and sent to the driver at a time (a 768-pixel row is 3 kB).
 constexpr int kBandRows = 32;
+// Empty draws that make the GL driver let go of the textures freed at a scene change; measured on
+// llvmpipe, eight freed them at every scene change of the autoplay.
+constexpr int kReleaseDraws = 8;
 
 // True when every pixel of the w x h RGBA picture (rows `pitch` bytes apart) is `colour`.
 bool allOf(const uint8_t* colour, const uint8_t* pixels, int w, int h, int pitch) {
@@ -139,6 +142,7 @@ void SdlRenderer::shownSceneChanged() {
   // is loaded again, which costs less than holding both screens' pictures at once.
   flush();
   batchTexture_ = nullptr;
+  const bool freed = !owned_.empty();
   for (auto& [tex, owner] : owned_) {
     owner->backendHandle = nullptr;
     SDL_DestroyTexture(tex);
@@ -148,7 +152,31 @@ void SdlRenderer::shownSceneChanged() {
   if (drain_) {
     SDL_RenderFlush(sdl_);
     drain_();
+    if (submit_ && freed) releaseDriverHolds();
   }
+}
+
+void SdlRenderer::releaseDriverHolds() {
+  // Each batch of frame work the GL driver (llvmpipe) finishes keeps a hold on every texture it
+  // drew until the batch is taken again for new work, so a drain leaves the last screen's freed
+  // pictures held by idle batches, and the next screen's pictures were made while all of the
+  // last one's were still there (a level's 23 MB on top of the next screen's). The driver takes
+  // the first idle batch it finds: a few empty draws, each handed over without waiting for the
+  // one before, land in different batches and make it let go of them. The triangle covers no
+  // pixel centre and is fully transparent besides, so the target stays as it is.
+  const SDL_Vertex empty[3] = {{{0, 0}, {0, 0, 0, 0}, {0, 0}},
+                               {{0.25f, 0}, {0, 0, 0, 0}, {0, 0}},
+                               {{0, 0.25f}, {0, 0, 0, 0}, {0, 0}}};
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  for (int i = 0; i < kReleaseDraws; ++i) {
+    // Every other one samples a texture, so the driver's last bound texture is another one too.
+    SDL_Texture* tex = i % 2 == 0 ? placeholder() : nullptr;
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(sdl_, tex, empty, 3, nullptr, 0);
+    SDL_RenderFlush(sdl_);
+    submit_();
+  }
+  drain_();
 }
 
 void SdlRenderer::forget(const Texture& texture) {

@@ -48,8 +48,13 @@ class SdlRenderer final : public Renderer {
   void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
   // Called after the textures of the last scene were freed, before the next scene's are made:
   // waits for the driver to finish with the old ones, so their memory is free before the new
-  // pictures need theirs.
-  void setDrain(std::function<void()> drain) { drain_ = std::move(drain); }
+  // pictures need theirs. `submit` hands the driver what it was given without waiting (glFlush);
+  // with it, the renderer also makes the driver let go of what it still holds for the frames it
+  // finished (see shownSceneChanged).
+  void setDrain(std::function<void()> drain, std::function<void()> submit = {}) {
+    drain_ = std::move(drain);
+    submit_ = std::move(submit);
+  }
   // The design surface that fills the output; takes effect at the next beginFrame.
   void setDesignSize(Size size);
   Size designSize() const { return design_; }
@@ -87,12 +92,13 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* loadPicture(const std::string& path);
   SDL_Texture* loadInBands(PngBands& png, const std::string& path);
   SDL_Texture* placeholder();
+  void releaseDriverHolds();
   void flush();
   void applyClip();
 
   SDL_Renderer* sdl_;
   Resolver resolver_;
-  std::function<void()> drain_;
+  std::function<void()> drain_, submit_;
   Size design_{768, 1024};
   int pixelW_ = 0, pixelH_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
