@@ -296,6 +296,36 @@ TEST(SdlRenderer, AHandleLeftByAnEarlierRendererIsNotTrusted) {
   }
 }
 
+// A renderer remembers which of its textures it last found for a picture. Once it has freed that
+// texture, a handle on the picture with the same address (another renderer's texture made where the
+// freed one was) is not its own: it makes the picture again instead of drawing with the freed one.
+TEST(SdlRenderer, AFreedTextureIsNotTakenBackForAHandleAtItsAddress) {
+  struct Case {
+    const char* name;
+    void (*free)(SdlRenderer&, const Texture&);
+  };
+  const Case cases[] = {
+      {"forgotten", [](SdlRenderer& r, const Texture& t) { r.forget(t); }},
+      {"scene change", [](SdlRenderer& r, const Texture&) { r.shownSceneChanged(); }},
+  };
+  for (const Case& c : cases) {
+    Offscreen out(10, 10);
+    SdlRenderer r(out.sdl());
+    r.setDesignSize({10, 10});
+    Texture t = solid("blue", {0, 0, 255, 255});
+    for (int round = 0; round < 3; ++round) {
+      r.beginFrame({0, 0, 0, 255});
+      quad(r, &t, {0, 0, 10, 10}, {255, 255, 255, 255});
+      r.endFrame();
+      EXPECT_TRUE(near(out.at(5, 5), {0, 0, 255})) << c.name << ", round " << round;
+      EXPECT_EQ(r.textureCount(), 1u) << c.name << ", round " << round;
+      void* freed = t.backendHandle;
+      c.free(r, t);
+      t.backendHandle = freed;
+    }
+  }
+}
+
 TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
   Offscreen out(10, 10);
   SdlRenderer r(out.sdl());

@@ -58,6 +58,20 @@ void giveBackFreedMemory() {
 #endif
 }
 
+// Pictures and their decoding buffers are large blocks that come and go with every screen. Left
+// to itself the heap raises its threshold for mapping blocks of their own after the first one is
+// freed, and from then on keeps them in its arena, where freed pictures wait for the next trim and
+// the next screen's buffers land between them. A fixed threshold gives each such block its own
+// mapping, handed back to the system the moment it is freed. It is fixed once the GL driver is up:
+// while the driver starts it makes and frees large blocks by the dozen, and as mappings of their
+// own each of those would be mapped and faulted in anew (a quarter more time for the renderer's
+// creation).
+void holdBigBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
+}
+
 // Forwards translated events to the engine.
 class EngineSink final : public SdlEventSink {
  public:
@@ -105,14 +119,6 @@ struct SdlBackend::Impl {
 };
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
-#if defined(__GLIBC__)
-  // Pictures and their decoding buffers are large blocks that come and go with every screen.
-  // Left to itself the heap raises its threshold for mapping blocks of their own after the first
-  // one is freed, and from then on keeps them in its arena, where freed pictures wait for the
-  // next trim and the next screen's buffers land between them. A fixed threshold gives each such
-  // block its own mapping, handed back to the system the moment it is freed.
-  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
   auto impl = std::make_unique<Impl>();
   impl->options = options;
   impl->created = SDL_GetPerformanceCounter();
@@ -170,6 +176,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
     FramePacer* pacer = &impl->pacer;
     impl->renderer->setDrain([pacer] { pacer->drain(); }, [pacer] { pacer->submit(); });
   }
+  holdBigBlocksApart();
   if (options.audio) impl->audio = std::make_unique<SdlAudioDevice>();
   return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }

@@ -105,8 +105,10 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     handle = nullptr;
   }
   if (handle) {
-    auto it = owned_.find(handle);
-    if (it != owned_.end() && it->second == texture) {
+    if (known(texture, handle)) {
+      if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
+    } else if (auto it = owned_.find(handle); it != owned_.end() && it->second == texture) {
+      remember(texture, handle);
       if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
     } else {
       handle = nullptr;  // left behind by another renderer
@@ -122,6 +124,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
       texture->backendVersion = texture->version;
       return handle;
     }
+    unknow(texture);
     owned_.erase(handle);
     SDL_DestroyTexture(handle);
   }
@@ -132,6 +135,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
     return placeholder_;
   }
   owned_[made] = texture;
+  remember(texture, made);
   texture->backendHandle = made;
   texture->backendVersion = texture->version;
   return made;
@@ -149,6 +153,7 @@ void SdlRenderer::shownSceneChanged() {
     ++forgotten_;
   }
   owned_.clear();
+  known_ = {};
   if (drain_) {
     SDL_RenderFlush(sdl_);
     drain_();
@@ -188,6 +193,7 @@ void SdlRenderer::forget(const Texture& texture) {
     flush();
     batchTexture_ = nullptr;
   }
+  unknow(&texture);
   owned_.erase(it);
   SDL_DestroyTexture(handle);
   texture.backendHandle = nullptr;

@@ -5,6 +5,8 @@
 // going out as one call.
 #include <SDL2/SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -106,6 +108,34 @@ class SdlRenderer final : public Renderer {
   // Every texture this renderer made, with the engine picture it belongs to; a handle found on a
   // picture is trusted only when it is listed here for that same picture.
   std::unordered_map<SDL_Texture*, const Texture*> owned_;
+  // Pictures lately found in owned_ with their handle, each in one of two places picked by its
+  // address: a frame's draws find their texture here without the lookup. An entry goes when its
+  // texture is freed.
+  struct Known {
+    const Texture* texture = nullptr;
+    SDL_Texture* handle = nullptr;
+  };
+  std::array<Known, 256> known_{};
+  std::pair<Known*, Known*> knownPlaces(const Texture* texture) {
+    const std::uint64_t h = reinterpret_cast<std::uintptr_t>(texture) * 0x9E3779B97F4A7C15ull;
+    return {&known_[h >> 56], &known_[(h >> 48) & 0xff]};
+  }
+  bool known(const Texture* texture, SDL_Texture* handle) {
+    const auto [a, b] = knownPlaces(texture);
+    return (a->texture == texture && a->handle == handle) || (b->texture == texture && b->handle == handle);
+  }
+  void remember(const Texture* texture, SDL_Texture* handle) {
+    // A picture has one entry at most: where it is already, else the first place unless only the
+    // second is free.
+    const auto [a, b] = knownPlaces(texture);
+    Known* place = b->texture == texture ? b : a->texture != texture && a->texture && !b->texture ? b : a;
+    *place = {texture, handle};
+  }
+  void unknow(const Texture* texture) {
+    const auto [a, b] = knownPlaces(texture);
+    if (a->texture == texture) *a = {};
+    if (b->texture == texture) *b = {};
+  }
   SDL_Texture* placeholder_ = nullptr;
 
   // The batch being collected.
