@@ -1023,8 +1023,12 @@ TEST(SdlBackend, WindowEventsReachTheEngineInDesignPoints) {
   engine->director().runWithScene(scene);
   engine->stepFrames(2);
 
+  // Windows of earlier engines in the same process may still send focus changes: let one frame
+  // take whatever is pending, then listen from a clean start.
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  engine->stepFrame();
+  got.str("");
   for (SDL_Event e : {mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 96, 128), motion(192, 256),
                       mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 384, 512),
                       keyUp(SDLK_ESCAPE)}) {
