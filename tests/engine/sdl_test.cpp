@@ -326,14 +326,25 @@ TEST(SdlRenderer, AFreedTextureIsNotTakenBackForAHandleAtItsAddress) {
   }
 }
 
-TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
-  Offscreen out(10, 10);
-  SdlRenderer r(out.sdl());
-  r.setDesignSize({10, 10});
+// A 10 x 10 renderer in the middle of a frame: green over the whole of it, red over its left half,
+// both quads still waiting in the batch.
+struct RedOverGreen {
+  Offscreen out{10, 10};
+  SdlRenderer r{out.sdl()};
   Texture red = solid("red", {255, 0, 0, 255}), green = solid("green", {0, 255, 0, 255});
-  r.beginFrame({0, 0, 0, 255});
-  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
-  quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  RedOverGreen() {
+    r.setDesignSize({10, 10});
+    r.beginFrame({0, 0, 0, 255});
+    quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
+    quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  }
+};
+
+TEST(SdlRenderer, AForgottenPictureIsFreedAndMadeAgainWhenDrawnAgain) {
+  RedOverGreen f;
+  Offscreen& out = f.out;
+  SdlRenderer& r = f.r;
+  Texture &red = f.red, &green = f.green;
   ASSERT_EQ(r.textureCount(), 2u);
   // Forgotten while its quad still waits in the batch: the quad is drawn first.
   r.forget(red);
@@ -513,13 +524,10 @@ TEST(SdlRenderer, AFullyTransparentDrawLeavesTheTargetAndLoadsNothing) {
 }
 
 TEST(SdlRenderer, AnotherSceneShownFreesEveryTextureAndDrawingMakesThemAgain) {
-  Offscreen out(10, 10);
-  SdlRenderer r(out.sdl());
-  r.setDesignSize({10, 10});
-  Texture red = solid("red", {255, 0, 0, 255}), green = solid("green", {0, 255, 0, 255});
-  r.beginFrame({0, 0, 0, 255});
-  quad(r, &green, {0, 0, 10, 10}, {255, 255, 255, 255});
-  quad(r, &red, {0, 0, 5, 10}, {255, 255, 255, 255});
+  RedOverGreen f;
+  Offscreen& out = f.out;
+  SdlRenderer& r = f.r;
+  Texture &red = f.red, &green = f.green;
   ASSERT_EQ(r.textureCount(), 2u);
   r.takeForgotten();
   // The driver is drained once, after the textures went, so their memory is free at once.

@@ -99,22 +99,16 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
   if (!texture) return nullptr;
   if (texture->missing) return placeholder();
   auto* handle = static_cast<SDL_Texture*>(texture->backendHandle);
-  if (handle && handle == placeholder_) {
-    // Failed before: a file stays failed, a generated picture is tried again once it changes.
-    if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
-    handle = nullptr;
-  }
-  if (handle) {
-    if (known(texture, handle)) {
-      if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
-    } else if (auto it = owned_.find(handle); it != owned_.end() && it->second == texture) {
+  if (handle && handle != placeholder_ && !known(texture, handle)) {
+    if (auto it = owned_.find(handle); it != owned_.end() && it->second == texture)
       remember(texture, handle);
-      if (texture->rgba.empty() || texture->backendVersion == texture->version) return handle;
-    } else {
+    else
       handle = nullptr;  // left behind by another renderer
-    }
   }
-  if (!texture->rgba.empty() && handle) {
+  // A file's texture (or its failure) stays; a generated picture is made again once it changes.
+  if (handle && (texture->rgba.empty() || texture->backendVersion == texture->version)) return handle;
+  if (handle == placeholder_) handle = nullptr;  // failed before: try the changed picture
+  if (handle) {
     // A generated picture changed: update in place when the size still fits.
     int w = 0, h = 0;
     SDL_QueryTexture(handle, nullptr, nullptr, &w, &h);
@@ -124,9 +118,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture* texture) {
       texture->backendVersion = texture->version;
       return handle;
     }
-    unknow(texture);
-    owned_.erase(handle);
-    SDL_DestroyTexture(handle);
+    destroyOwned(handle, texture);
   }
   SDL_Texture* made = upload(*texture);
   if (!made) {
@@ -184,6 +176,12 @@ void SdlRenderer::releaseDriverHolds() {
   drain_();
 }
 
+void SdlRenderer::destroyOwned(SDL_Texture* handle, const Texture* texture) {
+  unknow(texture);
+  owned_.erase(handle);
+  SDL_DestroyTexture(handle);
+}
+
 void SdlRenderer::forget(const Texture& texture) {
   auto* handle = static_cast<SDL_Texture*>(texture.backendHandle);
   if (!handle || handle == placeholder_) return;
@@ -193,9 +191,7 @@ void SdlRenderer::forget(const Texture& texture) {
     flush();
     batchTexture_ = nullptr;
   }
-  unknow(&texture);
-  owned_.erase(it);
-  SDL_DestroyTexture(handle);
+  destroyOwned(handle, &texture);
   texture.backendHandle = nullptr;
   ++forgotten_;
 }

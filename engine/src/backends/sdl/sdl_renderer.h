@@ -95,6 +95,8 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* loadInBands(PngBands& png, const std::string& path);
   SDL_Texture* placeholder();
   void releaseDriverHolds();
+  // Frees one texture this renderer made for `texture`, and its place among the last ones found.
+  void destroyOwned(SDL_Texture* handle, const Texture* texture);
   void flush();
   void applyClip();
 
