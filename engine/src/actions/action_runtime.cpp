@@ -19,6 +19,11 @@ constexpr double kEps = kReachedEps;
 // Bounds the cycles one step may run, whatever the frame length.
 constexpr int kMaxCyclesPerStep = 100000;
 
+// Puts op i and everything under it back to how they are before their first step.
+void resetStates(const Op* ops, OpState* st, uint32_t i) {
+  std::memset(static_cast<void*>(st + i), 0, sizeof(OpState) * ops[i].size);
+}
+
 struct Stepper {
   const Op* ops;
   OpState* st;
@@ -28,7 +33,7 @@ struct Stepper {
 
   bool stopped() const { return run->cancelled || target->actionEpoch() != run->epoch; }
 
-  void reset(uint32_t i) { std::memset(static_cast<void*>(st + i), 0, sizeof(OpState) * ops[i].size); }
+  void reset(uint32_t i) { resetStates(ops, st, i); }
   bool done(uint32_t i) const { return (st[i].flags & kDone) != 0; }
 
   void seek(uint32_t i, double t);
@@ -273,7 +278,7 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
     // The slot went on into a new cycle by itself: the body starts over, as the loop would have
     // started it.
     st[0].base = slot.fastBase[0];
-    std::memset(static_cast<void*>(st + 1), 0, sizeof(OpState) * ops[1].size);
+    resetStates(ops, st, 1);
     st[1].flags = kStarted;
   }
   StepState& leaf = st[i];
