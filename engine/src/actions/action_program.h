@@ -94,13 +94,6 @@ struct RunningAction {
   Node* target = nullptr;
   uint32_t epoch = 0;  // the target's action epoch when started
   uint32_t opCount = 0;
-  static constexpr uint32_t kNoStep = UINT32_MAX;
-  // While the manager's slot holds a step, the sequence right above it and which of
-  // the slot's levels holds its start (kNoStep when the step's parent is anything else). The slot
-  // may move on to the sequence's next steps without telling the run: takeBack brings the
-  // sequence's state up to date.
-  uint32_t fastParent = kNoStep;
-  int fastLevel = 0;
   bool cancelled = false;  // stopped on its own (by tag)
   OpState* states() { return reinterpret_cast<OpState*>(this + 1); }
 

@@ -232,19 +232,15 @@ void RunningAction::destroy(RunningAction* r, std::pmr::memory_resource& memory)
 
 void RunningAction::handOut(Slot& slot, Clock& clock) {
   slot.drop();
-  fastParent = kNoStep;
   OpState* st = states();
   uint32_t i = 0;
-  uint32_t parent = kNoStep;
   double base[kFastDepth] = {};
   int depth = 0;
   while (isComposite(ops[i].kind)) {
     const Op& op = ops[i];
     const OpState& s = st[i];
     if (depth == kFastDepth || !op.ease.linear() || !(s.flags & kStarted) || (s.flags & kDone)) return;
-    parent = kNoStep;
     if (op.kind == OpKind::seq) {
-      parent = i;
       i = s.cur;
     } else if (op.kind == OpKind::forever || op.kind == OpKind::repeat) {
       if (!(ops[i + 1].duration > 0)) return;
@@ -258,10 +254,6 @@ void RunningAction::handOut(Slot& slot, Clock& clock) {
   if (isInstant(ops[i].kind) || ops[i].kind == OpKind::animate || !(leaf.flags & kStarted) ||
       (leaf.flags & kDone))
     return;
-  if (parent != kNoStep) {
-    fastParent = parent;
-    fastLevel = depth - 1;
-  }
   slot.hold(&ops[i], (leaf.flags & kDisturbed) != 0);
   for (int k = 0; k < kFastDepth; ++k) slot.fastBase[k] = base[k];
   slot.a = leaf.a;
@@ -274,7 +266,11 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
   if (!op) return;
   OpState* st = states();
   const auto i = static_cast<uint32_t>(op - ops);
-  if (fastParent == 1 && ops[0].kind == OpKind::forever && st[0].base != slot.fastBase[0]) {
+  // The sequence right above the step, if that is what holds it: the slot may move on to the
+  // sequence's next steps, or into the next cycle of a loop around it, without telling the run.
+  const bool inSeq = op->up != 0 && ops[i - op->up].kind == OpKind::seq;
+  const uint32_t parent = i - op->up;
+  if (inSeq && parent == 1 && ops[0].kind == OpKind::forever && st[0].base != slot.fastBase[0]) {
     // The slot went on into a new cycle by itself: the body starts over, as the loop would have
     // started it.
     st[0].base = slot.fastBase[0];
@@ -286,13 +282,13 @@ void RunningAction::takeBack(const Slot& slot, const Clock& clock) {
   leaf.b = slot.b;
   leaf.c = clock.c;
   leaf.flags = (slot.held & kHeldDisturbed) ? kStarted | kDisturbed : kStarted;
-  if (fastParent == kNoStep) return;
-  // The slot may have moved the sequence on by itself: the children before this one are done.
-  OpState& ss = st[fastParent];
-  ss.base = slot.fastBase[fastLevel];
+  if (!inSeq) return;
+  // The children before this one are done; the slot's level depth - 1 holds the sequence's start.
+  OpState& ss = st[parent];
+  ss.base = slot.fastBase[op->depth - 1];
   if (ss.cur != i) {
     int done = 0;
-    for (uint32_t c = fastParent + 1; c != i; c += ops[c].size) ++done;
+    for (uint32_t c = parent + 1; c != i; c += ops[c].size) ++done;
     ss.cur = i;
     ss.count = done;
   }
