@@ -215,6 +215,6 @@ std::string describe(const ScriptCommand& c) {
                                 "quit"};
   std::string s = "line " + std::to_string(c.line) + " (" + names[static_cast<int>(c.op)];
   if (c.op == ScriptCommand::Op::tapnode || c.op == ScriptCommand::Op::dragnode)
-    s += " " + c.node.picture + " #" + std::to_string(c.node.index);
+    s += " " + cutInput(c.node.picture) + " #" + std::to_string(c.node.index);
   return s + ")";
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "adsdk/ad_control.h"
+#include "cut_input.h"
 #include "hop/backend.h"
 #include "hop/director.h"
 #include "hop/engine.h"
@@ -50,7 +51,7 @@ void ScriptPlayer::frame(hop::Engine& engine, InputSink& input) {
 bool ScriptPlayer::locate(const NodeRef& ref, const ScriptCommand& c, hop::Engine& engine, hop::Vec2& out) {
   hop::Node* node = findShownNode(engine.director().runningScene(), ref.picture, ref.index);
   if (!node) {
-    fail(c, "no visible node #" + std::to_string(ref.index) + " shows '" + ref.picture + "' on " +
+    fail(c, "no visible node #" + std::to_string(ref.index) + " shows '" + cutInput(ref.picture) + "' on " +
                 (engine.director().runningScene() ? engine.director().runningScene()->screenName()
                                                   : std::string("no screen")));
     return false;
@@ -108,7 +109,7 @@ void ScriptPlayer::run(const ScriptCommand& c, hop::Engine& engine, InputSink& i
     case Op::dump: engine.dumpScene(); break;
     case Op::screenshot:
       if (!engine.backend().screenshot(c.file))
-        fail(c, "no screenshot written to '" + c.file + "' (a --headless run has no pixels)");
+        fail(c, "no screenshot written to '" + cutInput(c.file) + "' (a --headless run has no pixels)");
       break;
     case Op::quit: engine.director().end(); break;
   }

@@ -119,6 +119,14 @@ TEST(Script, AHugeWordIsCutInTheErrorMessage) {
     EXPECT_LT(run.err.size(), 1000u);
     EXPECT_NE(run.err.find("xxx... (8388608 bytes)"), std::string::npos) << run.err.substr(0, 300);
   }
+  // Lines that parse but cannot be carried out, named when they are due.
+  for (const std::string& line : {"at 0.1 tapnode " + huge + "\n", "at 0.1 dragnode " + huge + " 1 1 1\n",
+                                  "at 0.1 screenshot " + huge + "\n"}) {
+    const CliRun run = runCli(withStore(dir, {"--headless", "--seconds", "0.5", "--script", dir.write("s.txt", line)}));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.find(std::string(1000, 'x')), std::string::npos) << run.err.size() << " bytes on stderr";
+    EXPECT_NE(run.err.find("xxx... (8388608 bytes)"), std::string::npos) << run.err.substr(0, 300);
+  }
 }
 
 TEST(Trace, AFileThatCannotTakeTheLinesFailsTheRunWithAMessage) {

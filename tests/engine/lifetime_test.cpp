@@ -5,6 +5,9 @@
 #include "hop/input.h"
 #include "hop/node_pool.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace hop;
 
 namespace {
@@ -141,6 +144,32 @@ TEST(LifetimeTeardown, AnEngineWithWorkInFlightShutsDownCleanly) {
   }
   EXPECT_EQ(alive, 0);
   EXPECT_EQ(engine(), nullptr);
+}
+
+TEST(LifetimeTeardown, ASecondEngineWhileOneLivesIsRefusedAndTheFirstRunsOn) {
+  int alive = 0;
+  {
+    Engine first;
+    Scene* s = Scene::create();
+    first.director().runWithScene(s);
+    auto* n = make<Tracked>(&alive);
+    s->addChild(n);
+    n->run(act::forever(act::moveBy(1, {1, 0})));
+    try {
+      Engine second;
+      ADD_FAILURE() << "a second engine was made while the first lives";
+    } catch (const std::logic_error& e) {
+      EXPECT_NE(std::string(e.what()).find("another engine is still alive"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(engine(), &first);
+    first.stepFrames(3);
+    EXPECT_EQ(alive, 1);
+    EXPECT_GT(n->positionX(), 0);
+  }
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(engine(), nullptr);
+  Engine next;  // once the first is gone a new one is fine
+  EXPECT_EQ(engine(), &next);
 }
 
 }  // namespace

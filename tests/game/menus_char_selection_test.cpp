@@ -199,25 +199,26 @@ TEST(CharSelection, SoundOffSilencesTheButtonSounds) {
 }
 
 TEST(CharSelection, HomeReplacesWithTheMainScreenAndBackPushesIt) {
-  GameHarness game;
-  CharSelection* s = readyOnPage(game, 1);
-  EXPECT_NEAR(s->homeButton->positionX(), 70, 0.01);
-  EXPECT_NEAR(s->homeButton->positionY(), 120 + 570, 0.01);
-  EXPECT_NEAR(s->moreGamesButton->positionX(), 690, 0.01);
+  {  // one game at a time
+    GameHarness game;
+    CharSelection* s = readyOnPage(game, 1);
+    EXPECT_NEAR(s->homeButton->positionX(), 70, 0.01);
+    EXPECT_NEAR(s->homeButton->positionY(), 120 + 570, 0.01);
+    EXPECT_NEAR(s->moreGamesButton->positionX(), 690, 0.01);
 
-  const int depth = game.director().sceneStackDepth();
-  std::size_t from = game.bridgeCalls().size();
-  game.back();
-  const Strings backCalls = adCallsSince(game, from);
-  ASSERT_GE(backCalls.size(), 2u);
-  EXPECT_EQ(Strings(backCalls.begin(), backCalls.begin() + 2), (Strings{"hideIconAd", "rectangleBannerHide"}));
-  EXPECT_EQ(menus_test::sceneRequests(game, "push", "MainScreen"), 1);
-  game.frames(1);
-  EXPECT_EQ(game.director().sceneStackDepth(), depth);  // nothing pops back to the one under it
-
+    const int depth = game.director().sceneStackDepth();
+    std::size_t from = game.bridgeCalls().size();
+    game.back();
+    const Strings backCalls = adCallsSince(game, from);
+    ASSERT_GE(backCalls.size(), 2u);
+    EXPECT_EQ(Strings(backCalls.begin(), backCalls.begin() + 2), (Strings{"hideIconAd", "rectangleBannerHide"}));
+    EXPECT_EQ(menus_test::sceneRequests(game, "push", "MainScreen"), 1);
+    game.frames(1);
+    EXPECT_EQ(game.director().sceneStackDepth(), depth);  // nothing pops back to the one under it
+  }
   GameHarness other;
-  s = readyOnPage(other, 1);
-  from = other.bridgeCalls().size();
+  CharSelection* s = readyOnPage(other, 1);
+  const std::size_t from = other.bridgeCalls().size();
   const int firstSound = other.nextSoundId();
   other.tapNode(s->homeButton);
   EXPECT_EQ(s->homeButton->opacity(), 254);

@@ -388,36 +388,37 @@ TEST(View2, TheRinseCannotBeHurriedAndTheDropsShowWhenTheWaterHasRunDown) {
 }
 
 TEST(View2, TheTowelTakesOneHundredTwentyThreeRubsAndTestsDropOneOnly) {
-  Bath b;
-  b.toStep(View2::kDryTowel);
-  View2* v = b.view;
-  b.press(v->toolBacks[3]->position());
-  EXPECT_TRUE(v->dragTowel1);
-  EXPECT_EQ(v->toolBacks[3]->opacity(), View2::kUsed);
-  b.rubBody(122);
-  EXPECT_TRUE(v->dragTowel1);
-  for (const hop::Sprite* drop : v->waterDrops) EXPECT_EQ(drop->opacity(), 255 - 2 * 122);
-  EXPECT_NEAR(b.progress(), 122 * 0.78, 1e-3);
-  EXPECT_EQ(b.game.playCount(kTowelSound), 1);
-  b.rubBody(1);
-  EXPECT_FALSE(v->dragTowel1);
-  for (const hop::Sprite* drop : v->waterDrops) EXPECT_EQ(drop->opacity(), 0);
-  EXPECT_EQ(b.progress(), 100);
-  EXPECT_EQ(b.game.audio().state(v->loopSoundId)->status, hop::SoundStatus::stopped);
-  b.release(kBody);
-  // The bar goes up, is emptied and comes back for the brush.
-  b.game.advance(1.3);
-  EXPECT_EQ(b.progress(), 0);
-  EXPECT_NEAR(v->progressBack->positionY(), 1020, 0.01);
-  b.settle();
-  EXPECT_EQ(v->taskStep, View2::kLatherBrush);
-  EXPECT_EQ(v->toolBacks[2]->opacity(), View2::kArmed);
-  // The used towel's back does not react any more.
-  EXPECT_EQ(v->toolBacks[3]->opacity(), View2::kUsed);
-  b.press(v->toolBacks[3]->position());
-  EXPECT_FALSE(v->dragTowel1 || v->dragTowel2);
-  b.release(v->toolBacks[3]->position());
-
+  {  // one game at a time
+    Bath b;
+    b.toStep(View2::kDryTowel);
+    View2* v = b.view;
+    b.press(v->toolBacks[3]->position());
+    EXPECT_TRUE(v->dragTowel1);
+    EXPECT_EQ(v->toolBacks[3]->opacity(), View2::kUsed);
+    b.rubBody(122);
+    EXPECT_TRUE(v->dragTowel1);
+    for (const hop::Sprite* drop : v->waterDrops) EXPECT_EQ(drop->opacity(), 255 - 2 * 122);
+    EXPECT_NEAR(b.progress(), 122 * 0.78, 1e-3);
+    EXPECT_EQ(b.game.playCount(kTowelSound), 1);
+    b.rubBody(1);
+    EXPECT_FALSE(v->dragTowel1);
+    for (const hop::Sprite* drop : v->waterDrops) EXPECT_EQ(drop->opacity(), 0);
+    EXPECT_EQ(b.progress(), 100);
+    EXPECT_EQ(b.game.audio().state(v->loopSoundId)->status, hop::SoundStatus::stopped);
+    b.release(kBody);
+    // The bar goes up, is emptied and comes back for the brush.
+    b.game.advance(1.3);
+    EXPECT_EQ(b.progress(), 0);
+    EXPECT_NEAR(v->progressBack->positionY(), 1020, 0.01);
+    b.settle();
+    EXPECT_EQ(v->taskStep, View2::kLatherBrush);
+    EXPECT_EQ(v->toolBacks[2]->opacity(), View2::kArmed);
+    // The used towel's back does not react any more.
+    EXPECT_EQ(v->toolBacks[3]->opacity(), View2::kUsed);
+    b.press(v->toolBacks[3]->position());
+    EXPECT_FALSE(v->dragTowel1 || v->dragTowel2);
+    b.release(v->toolBacks[3]->position());
+  }
   // Drying looks at drop 1 alone: wet elsewhere, but with drop 1 dry nothing is rubbed.
   Bath c;
   c.toStep(View2::kDryTowel);

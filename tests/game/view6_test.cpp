@@ -202,11 +202,13 @@ TEST(DressUp, TheFirstTapBringsNextWhichLeadsToLevelSeven) {
 
 TEST(DressUp, BadgesComeFromTheVideoFlagAndTheStoredUnlocks) {
   EXPECT_EQ(Wardrobe(false).badges(), 0);
-  Wardrobe locked(true);
-  EXPECT_EQ(locked.badges(), 15);
-  for (int c = 1; c <= 4; ++c)
-    for (int j = 0; j < wardrobe::thumbnailCount(c); ++j)
-      EXPECT_EQ(locked.view->isLocked(c, j), j >= 2 && j % 2 == 0) << c << "/" << j;
+  {  // one game at a time
+    Wardrobe locked(true);
+    EXPECT_EQ(locked.badges(), 15);
+    for (int c = 1; c <= 4; ++c)
+      for (int j = 0; j < wardrobe::thumbnailCount(c); ++j)
+        EXPECT_EQ(locked.view->isLocked(c, j), j >= 2 && j % 2 == 0) << c << "/" << j;
+  }
 
   TempStore store;
   {

@@ -1,7 +1,8 @@
 #pragma once
-// One Engine per run: it owns the director, the scheduler, the actions, the event dispatcher, the
+// One Engine at a time: it owns the director, the scheduler, the actions, the event dispatcher, the
 // audio state, the store, the shared random engine, the textures, the file lookup and the trace.
 // hop::engine() is the one that is running (set while an Engine exists; no other global state).
+// Making an Engine while another one lives throws std::logic_error, and nothing is made.
 //
 // A test builds a fresh Engine on the null backend, drives it with stepFrames/advance and input(),
 // and lets it go out of scope, which deletes every node.
@@ -109,7 +110,6 @@ class Engine {
   std::unique_ptr<Director> director_;
   std::unique_ptr<Input> input_;
   Application* app_ = nullptr;
-  Engine* previous_ = nullptr;
   Trace* previousLogTrace_ = nullptr;
 };
 

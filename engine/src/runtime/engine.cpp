@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <stdexcept>
 
 #include "hop/action_manager.h"
 #include "hop/application.h"
@@ -46,7 +47,11 @@ bool postToEngine(std::function<void()> task) {
 }
 
 Engine::Engine(EngineConfig config) {
-  previous_ = gEngine;
+  // Everything the engine runs reaches its services through engine(); a second one would leave
+  // the first one's nodes calling into the wrong one, or into none once either goes. Refused
+  // before anything is made, in every build.
+  if (gEngine != nullptr)
+    throw std::logic_error("hop::Engine: another engine is still alive; destroy it before making a new one");
   gEngine = this;
   backend_ = config.backend ? std::move(config.backend) : std::make_unique<NullBackend>();
   trace_ = std::make_unique<Trace>();
@@ -71,7 +76,7 @@ Engine::Engine(EngineConfig config) {
 
 Engine::~Engine() {
   // Other threads stop reaching this engine before any of it goes.
-  setPostTarget(previous_ ? &previous_->director() : nullptr);
+  setPostTarget(nullptr);
   // Nodes first, while every service they may call still exists and engine() is this one.
   director_->shutdown();
   nodes_->collect();
@@ -92,7 +97,7 @@ Engine::~Engine() {
   setLogTrace(previousLogTrace_);
   trace_.reset();
   backend_.reset();
-  gEngine = previous_;
+  gEngine = nullptr;
 }
 
 bool Engine::launch(Application& app) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,9 @@
 namespace hop {
 namespace {
 
+// The attached trace and the thread it belongs to, always read and written together: an engine
+// attaches and detaches it while other threads (an SDK's, the host's) may be logging.
+std::mutex gTraceMutex;
 Trace* gTrace = nullptr;
 std::thread::id gTraceThread;
 std::atomic<int> gStderrLevel{static_cast<int>(LogLevel::info)};
@@ -31,13 +35,19 @@ void log(LogLevel level, std::string_view msg) {
     // One fprintf per line so that lines from different threads do not interleave.
     std::fprintf(stderr, "[hop %s] %.*s\n", logLevelName(level), static_cast<int>(msg.size()), msg.data());
   }
-  // The trace is not thread-safe: lines logged on other threads go to stderr only.
-  if (gTrace != nullptr && std::this_thread::get_id() == gTraceThread) {
-    gTrace->write("log", {{"level", logLevelName(level)}, {"msg", msg}});
+  // The trace is not thread-safe: lines logged on other threads go to stderr only. The lock is
+  // not held while writing (a trace callback may log): only the owning thread writes, and only it
+  // attaches or detaches the trace, so the trace cannot go while it writes.
+  Trace* trace = nullptr;
+  {
+    std::lock_guard lock(gTraceMutex);
+    if (std::this_thread::get_id() == gTraceThread) trace = gTrace;
   }
+  if (trace != nullptr) trace->write("log", {{"level", logLevelName(level)}, {"msg", msg}});
 }
 
 Trace* setLogTrace(Trace* trace) {
+  std::lock_guard lock(gTraceMutex);
   Trace* before = gTrace;
   gTrace = trace;
   gTraceThread = std::this_thread::get_id();
