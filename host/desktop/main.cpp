@@ -1,4 +1,5 @@
 // bunny-care: the game on the desktop, offscreen or headless.
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -7,6 +8,9 @@
 #include "run.h"
 
 int main(int argc, char** argv) {
+  // A trace or output pipe whose reader went away is a write error the run reports, not a signal
+  // that kills the game without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {

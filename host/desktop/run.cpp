@@ -27,6 +27,7 @@
 #include "screenshot_taker.h"
 #include "script_player.h"
 #include "sdl_host_input.h"
+#include "store_paths.h"
 #include "user_paths.h"
 
 namespace {
@@ -120,6 +121,8 @@ std::string Run::prepare() {
     store = defaultStorePath(&error);
     if (store.empty()) return error;
   }
+  error = clashWithStore(store, {{"--trace", o.tracePath}, {"--script", o.scriptPath}, {"--screenshots", o.screenshotsDir}});
+  if (!error.empty()) return error;
   if (!o.scriptPath.empty()) {
     std::string text;
     // A folder or a pipe would read as an empty script, or never end.
@@ -130,6 +133,9 @@ std::string Run::prepare() {
     if (!readFile(o.scriptPath, text)) return "--script: cannot read '" + cutInput(o.scriptPath) + "'";
     ParsedScript parsed = parseScript(text);
     if (!parsed.error.empty()) return "script " + cutInput(o.scriptPath) + ": " + parsed.error;
+    for (const ScriptCommand& c : parsed.commands)
+      if (c.op == ScriptCommand::Op::screenshot)
+        if (error = clashWithStore(store, {{"script " + describe(c), c.file}}); !error.empty()) return error;
     script = std::move(parsed.commands);
   }
   if (!o.screenshotsDir.empty()) {
@@ -251,6 +257,7 @@ int Run::loop() {
   // The one frame of the engine, with the host, the script and the autoplay before each step.
   hop::FrameHooks hooks;
   hooks.beforeStep = [&] {
+    if (e.trace().writeFailed()) return false;  // nobody reads the trace any more (said below)
     if (o.seconds && d.time() + player.backgroundSeconds() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
     player.frame(e, *router);

@@ -1,8 +1,14 @@
 // The game binary from the outside: command line, script, trace, screenshots and the desktop
 // host's ads, as a user or CI runs it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "cli_runner.h"
 
@@ -136,6 +142,38 @@ TEST(Trace, AFileThatCannotTakeTheLinesFailsTheRunWithAMessage) {
   EXPECT_NE(run.err.find("--trace: could not write every line to '/dev/full'"), std::string::npos) << run.err;
 }
 
+// `--trace -` into a pipe whose reader goes away: the run ends with a message and exit code 1
+// instead of being killed by SIGPIPE.
+TEST(Trace, APipeThatClosesEndsTheRunWithAMessage) {
+  TempDir dir;
+  const std::string store = dir.file("store.sqlite"), err = dir.file("err");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGPIPE, SIG_DFL);  // what a shell gives a program
+    dup2(fds[1], 1);
+    const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(e, 2);
+    close(fds[0]);
+    close(fds[1]);
+    execl(BUNNY_CARE_BIN, BUNNY_CARE_BIN, "--headless", "--autoplay", "--seed", "7", "--store", store.c_str(),
+          "--trace", "-", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char buffer[4096];
+  ASSERT_GT(read(fds[0], buffer, sizeof buffer), 0);  // it runs; then the reader goes
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::ifstream in(err);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(text.find("--trace: could not write every line to '-'"), std::string::npos) << text.substr(0, 2000);
+}
+
 // Taps and back keys from a script come back as input lines at their times, and the screens
 // move as the player's fingers would make them.
 TEST(Script, TapsAndBackKeysRoundTripThroughTheTrace) {
@@ -169,6 +207,44 @@ TEST(Script, TapsAndBackKeysRoundTripThroughTheTrace) {
                                                      "replace CharSelection 0.5", "push MainScreen"}));
   // The main screen's back key ended the run long before --seconds.
   EXPECT_LT(run.trace().back()["t"].get<double>(), 16.1);
+}
+
+// A trace, script or screenshots path that is the store (or its write-ahead log or index), spelled
+// any way, is refused before anything is opened: the store is left exactly as it was, or not made.
+TEST(CommandLine, APathThatIsTheStoreIsRefusedAndTheStoreIsUntouched) {
+  TempDir dir;
+  const std::string store = dir.file("store.sqlite");
+  std::filesystem::create_directories(dir.file("sub"));
+  std::filesystem::create_symlink(dir.path(), dir.file("link"));
+  const std::string script = dir.write("s.txt", "at 1 screenshot " + dir.file("link/store.sqlite-wal") + "\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--trace", store},
+      {"--trace", dir.file("sub/../store.sqlite")},
+      {"--trace", dir.file("link/store.sqlite-wal")},
+      {"--trace", store + "-shm"},
+      {"--script", store},
+      {"--offscreen", "--screenshots", dir.file("./store.sqlite")},
+      {"--offscreen", "--script", script},
+  };
+  for (bool exists : {false, true}) {
+    if (exists) std::ofstream(store, std::ios::binary) << "a store that must stay as it is";
+    for (std::vector<std::string> args : cases) {
+      args.insert(args.end(), {"--headless", "--seconds", "1", "--store", store});
+      if (args[0] == "--offscreen") args.erase(std::find(args.begin(), args.end(), std::string("--headless")));
+      const CliRun run = runCli(args);
+      EXPECT_EQ(run.exitCode, 2) << args[0] << " " << args[1] << "\n" << run.err;
+      EXPECT_NE(run.err.find("is the store's own file"), std::string::npos) << run.err;
+      if (exists) {
+        std::ifstream in(store, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  "a store that must stay as it is") << args[1];
+      } else {
+        EXPECT_FALSE(std::filesystem::exists(store)) << args[1];
+      }
+      EXPECT_FALSE(std::filesystem::exists(store + "-wal")) << args[1];
+      EXPECT_FALSE(std::filesystem::exists(store + "-shm")) << args[1];
+    }
+  }
 }
 
 TEST(Script, ACommandThatCannotBeCarriedOutFailsTheRun) {
