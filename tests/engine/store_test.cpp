@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -82,6 +83,7 @@ TEST_F(StoreTest, FlushedAndCommittedValuesSurviveSigkill) {
     s.flush();
     // Set after the flush: every set is committed at once, so this one must survive too.
     s.setInteger("Selected_LockOpen_2_3", 1);
+    kill(getpid(), SIGKILL);  // before the store closes
   }));
 
   hop::Store s(path_);
@@ -148,28 +150,149 @@ TEST_F(StoreTest, UnusablePathRunsFromMemoryAndTouchesNothing) {
   EXPECT_FALSE(logs.msgs.empty());
 }
 
-TEST_F(StoreTest, AStoreLockedByAnotherWriterIsLeftForTheRunAtTheFirstWrite) {
+// One game per store: a second store on a file in use says so at once and runs from memory; the
+// first keeps the file, and its counts, to itself for as long as it lives.
+TEST_F(StoreTest, AStoreInUseIsLeftToItsGameAndTheSecondRunsFromMemoryAtOnce) {
   {
     hop::Store first(path_);
     first.setInteger("LevelPlay1", 1);
   }
-  LogCapture logs;
-  hop::Store s(path_);
-  ASSERT_TRUE(s.persistent());
-  // Another process in the middle of a write holds the lock.
+  {
+    hop::Store first(path_);
+    ASSERT_TRUE(first.persistent());
+    first.setInteger("LevelPlay2", 1);
+    LogCapture logs;
+    const auto start = std::chrono::steady_clock::now();
+    hop::Store second(path_);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_FALSE(second.persistent());
+    EXPECT_TRUE(second.setAsidePath().empty());
+    ASSERT_EQ(logs.msgs.size(), 1u);
+    EXPECT_NE(logs.msgs[0].find("in use by another game"), std::string::npos) << logs.msgs[0];
+    second.setInteger("LevelPlay2", 7);  // held in memory only
+    EXPECT_EQ(second.integer("LevelPlay2"), 7);
+    second.flush();
+    first.setInteger("LevelPlay2", first.integer("LevelPlay2") + 1);
+    EXPECT_TRUE(first.persistent());
+    // Nobody else writes either while the game lives.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(logs.msgs.size(), 1u);
+  }
+  {
+    hop::Store after(path_);
+    EXPECT_EQ(after.integer("LevelPlay1"), 1);
+    EXPECT_EQ(after.integer("LevelPlay2"), 2);
+  }
+  // A file another process is writing when the game starts: left as it is, the game runs from memory.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  for (int v : {2, 3, 4}) s.setInteger("LevelPlay1", v);
-  EXPECT_FALSE(s.persistent());
-  EXPECT_EQ(s.integer("LevelPlay1"), 4);
-  s.flush();
-  EXPECT_EQ(logs.msgs.size(), 1u);
-  EXPECT_NE(logs.msgs.at(0).find("locked by another process"), std::string::npos);
+  {
+    LogCapture logs;
+    hop::Store s(path_);
+    EXPECT_FALSE(s.persistent());
+    EXPECT_TRUE(s.setAsidePath().empty());
+    s.setInteger("LevelPlay1", 9);
+    EXPECT_EQ(logs.msgs.size(), 1u);
+  }
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   hop::Store after(path_);
   EXPECT_EQ(after.integer("LevelPlay1"), 1);  // the file was left as it was
+}
+
+// A sound database that the store cannot write as it is, or that holds values it cannot read, is
+// kept aside byte for byte; the values it could read go on in a new store, which counts on.
+TEST_F(StoreTest, AFileItCannotWriteOrReadWholeIsSetAsideAndItsGoodValuesGoOn) {
+  const char* const ownTable = "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);";
+  const struct {
+    const char* name;
+    std::string sql;
+  } cases[] = {
+      {"no key", "CREATE TABLE kv (key TEXT, value INTEGER); INSERT INTO kv VALUES ('LevelPlay1', 3);"},
+      {"a view", "CREATE TABLE t (key TEXT, value INTEGER); INSERT INTO t VALUES ('LevelPlay1', 3);"
+                 "CREATE VIEW kv AS SELECT key, value FROM t;"},
+      {"a trigger", std::string(ownTable) + "INSERT INTO kv VALUES ('LevelPlay1', 3);"
+                    "CREATE TRIGGER no BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'read only'); END;"},
+      {"wrong types", std::string(ownTable) + "INSERT INTO kv VALUES ('LevelPlay1', 3), ('LevelPlay2', 'abc'),"
+                      "('LevelPlay3', 1.5), ('LevelPlay4', x'00ff'), ('LevelPlay5', 1099511627776);"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+    sqlite3_close(db);
+    const std::string bytes = slurp(path_);
+
+    LogCapture logs;
+    std::string aside;
+    {
+      hop::Store s(path_);
+      aside = s.setAsidePath();
+      ASSERT_FALSE(aside.empty()) << c.name;
+      EXPECT_EQ(slurp(aside), bytes) << c.name;
+      EXPECT_TRUE(s.persistent()) << c.name;
+      EXPECT_EQ(s.integer("LevelPlay1"), 3) << c.name;  // carried over
+      EXPECT_EQ(s.integer("LevelPlay2", -1), -1) << c.name;
+      s.setInteger("LevelPlay1", s.integer("LevelPlay1") + 1);
+      s.setInteger("LevelPlay2", 1);
+    }
+    ASSERT_EQ(logs.msgs.size(), 1u) << c.name;
+    EXPECT_NE(logs.msgs[0].find(aside), std::string::npos) << logs.msgs[0];
+    hop::Store again(path_);
+    EXPECT_TRUE(again.setAsidePath().empty()) << c.name;
+    EXPECT_EQ(again.integer("LevelPlay1"), 4) << c.name;
+    EXPECT_EQ(again.integer("LevelPlay2"), 1) << c.name;
+    EXPECT_EQ(slurp(aside), bytes) << c.name;
+  }
+}
+
+// What a kill between the two renames of a set-aside leaves: the log of a file that is gone.
+TEST_F(StoreTest, AWriteAheadLogWithoutItsFileIsSetAside) {
+  ASSERT_TRUE(diesOfSigkillAfter([&] {
+    hop::Store s(path_);
+    s.setInteger("LevelPlay5", 7);  // committed to the log, never checkpointed
+    kill(getpid(), SIGKILL);         // before the store closes
+  }));
+  ASSERT_TRUE(fs::exists(path_ + "-wal"));
+  const std::string wal = slurp(path_ + "-wal");
+  fs::rename(path_, path_ + ".corrupt-earlier");
+  LogCapture logs;
+  hop::Store s(path_);
+  ASSERT_EQ(logs.msgs.size(), 1u);
+  EXPECT_NE(logs.msgs[0].find(path_ + "-wal"), std::string::npos) << logs.msgs[0];
+  int kept = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) {
+    const std::string name = entry.path().string();
+    if (name.rfind(path_ + ".corrupt-", 0) == 0 && name.size() > 4 && name.compare(name.size() - 4, 4, "-wal") == 0) {
+      EXPECT_EQ(slurp(name), wal);
+      EXPECT_NE(logs.msgs[0].find(name), std::string::npos) << logs.msgs[0];
+      ++kept;
+    }
+  }
+  EXPECT_EQ(kept, 1);
+  EXPECT_TRUE(s.persistent());
+  EXPECT_EQ(s.integer("LevelPlay5", -1), -1);  // a new store
+}
+
+// A set is traced once it is committed: a game killed the moment the line is out has the value.
+TEST_F(StoreTest, ATracedSetIsAlreadyInTheFile) {
+  ASSERT_TRUE(diesOfSigkillAfter([&] {
+    hop::Trace trace;
+    trace.setCallback([](const std::string& line) {
+      if (line.find("\"set\"") != std::string::npos) kill(getpid(), SIGKILL);
+    });
+    hop::Store s(path_);
+    s.setTrace(&trace);
+    s.setInteger("LevelPlay7", 3);
+  }));
+  hop::Store s(path_);
+  EXPECT_EQ(s.integer("LevelPlay7"), 3);
 }
 
 TEST_F(StoreTest, AStoreInAReadOnlyFolderSaysSoAndRunsFromMemory) {

@@ -101,29 +101,20 @@ TEST(StoreKill, EveryValueWrittenBeforeAKillIsThereAndTheFileIsSound) {
     const std::vector<std::string> trace = playAndKill(store, static_cast<unsigned>(cycle), lines);
     ASSERT_FALSE(trace.empty()) << "cycle " << cycle << ": the game wrote no trace";
     ++kills;
-    // A set is traced just before it is written; every line after it shows it was written.
-    std::map<std::string, long long> maybe;  // the last line's set, which may not have landed
-    for (size_t i = 0; i < trace.size(); ++i) {
-      const json j = json::parse(trace[i], nullptr, false);
+    // A set is traced once it is committed: every traced set is in the file, the last one too.
+    for (const std::string& line : trace) {
+      const json j = json::parse(line, nullptr, false);
       if (!j.is_object() || j.value("kind", "") != "store" || j.value("op", "") != "set") continue;
       const std::string key = j.value("key", "");
-      const long long value = j["value"].is_boolean() ? j["value"].get<bool>() : j.value("value", 0LL);
-      (i + 1 < trace.size() ? expected : maybe)[key] = value;
+      expected[key] = j["value"].is_boolean() ? j["value"].get<bool>() : j.value("value", 0LL);
     }
     std::map<std::string, long long> rows;
     ASSERT_TRUE(readStore(store, rows)) << "cycle " << cycle << ": integrity check failed";
     for (const auto& [key, value] : expected) {
       const auto it = rows.find(key);
       ASSERT_NE(it, rows.end()) << "cycle " << cycle << ": " << key << " lost";
-      const auto m = maybe.find(key);
-      if (m != maybe.end() && it->second == m->second) {
-        expected[key] = m->second;  // the last set landed after all
-        continue;
-      }
       EXPECT_EQ(it->second, value) << "cycle " << cycle << ": " << key;
     }
-    for (const auto& [key, value] : maybe)
-      if (rows.count(key) && rows[key] == value) expected[key] = value;
   }
   EXPECT_EQ(kills, cycles());
   EXPECT_FALSE(expected.empty());  // the game did write something to keep

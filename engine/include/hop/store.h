@@ -6,16 +6,25 @@
 // killed from then on); flush() checkpoints the write-ahead log into the database file and syncs
 // it, so the values also survive a power loss. Reads are served from memory.
 //
+// One game per store: the file is taken (SQLite's exclusive locking) when the store opens and
+// held while it lives. A second store on a file in use says so in the log at once and keeps its
+// values in memory for the run, leaving the file to the first.
+//
 // A missing file starts empty. A file that cannot be opened or is not a sound database is moved
 // aside as "<file>.corrupt-<timestamp>" (never deleted; one log line names both paths) and a new
-// store starts. If no file can be used at all, the store keeps working in memory for the run and
-// says so in the log; so it does, without touching the file, when the file is in a read-only place
-// or locked by another process (a write never waits for the lock: the first one that finds it
-// taken leaves the file for the run).
+// store starts. So is a sound file this store cannot use as it is: a kv that is not the table it
+// makes (a view, no key, someone else's trigger or index), or values that are not 32-bit integers;
+// the values it could read go on in the new store. A write-ahead log without its file is moved
+// aside the same way. If no file can be used at all, the store keeps working in memory for the
+// run and says so in the log; so it does, without touching the file, when the file is in a
+// read-only place.
+//
+// Every set is traced after it is committed, so a set traced by a store on a file is kept.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 
@@ -52,9 +61,13 @@ class Store {
 
  private:
   bool openFile();
-  bool loadAll();
+  std::string schemaProblem();
+  bool loadAll(std::vector<std::string>& badKeys);
+  void carry(const std::map<std::string, std::int64_t, std::less<>>& carried);
   void closeDb();
-  void setAside(const std::string& why);
+  void setAsideOrphanLog();
+  // Moves the file (and its log) aside; one log line "<path> <why>; moved it to ... and <then>".
+  bool setAside(const std::string& why, const std::string& then);
   void writeValue(std::string_view key, std::int64_t value);
 
   std::string path_;
