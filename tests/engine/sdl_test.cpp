@@ -32,6 +32,9 @@
 #include "hop/scroll_view.h"
 #include "hop/sdl_backend.h"
 #include "hop/sprite.h"
+#include "hop/log.h"
+#include "hop/trace.h"
+#include "png_header.h"
 
 namespace fs = std::filesystem;
 using namespace hop;
@@ -256,6 +259,49 @@ TEST(SdlRenderer, PicturesLoadFromFilesAndBadOnesDrawMagenta) {
     EXPECT_TRUE(near(out.at(25, 5), {255, 0, 255}));
     EXPECT_TRUE(near(out.at(35, 5), {128, 0, 128}));  // the placeholder still takes opacity
   }
+  fs::remove_all(dir);
+}
+
+// Pictures too big to draw are refused from their header alone, before anything is decoded, with
+// one line naming the file; they draw as missing pictures. A file that failed is not read again,
+// also for a new picture of the same file (what the texture cache makes after letting one go).
+TEST(SdlRenderer, PicturesTooBigAndFilesThatFailedAreRefusedOnceFromTheirHeader) {
+  fs::path dir = tempDir("huge");
+  hoptest::writePngHeader(dir / "wide.png", 32769, 16385);
+  hoptest::writePngHeader(dir / "palette.png", 20000, 20000, 3);
+  hoptest::writePngHeader(dir / "budget.png", 4097, 4097);  // fits a 16384 driver, but 64 MB decoded
+  std::ofstream(dir / "broken.png") << "not a png at all";
+  Offscreen out(40, 10);
+  SdlRenderer r(out.sdl());
+  r.setDesignSize({40, 10});
+  std::vector<std::string> lines;
+  Trace trace;
+  trace.setCallback([&](const std::string& l) { lines.push_back(l); });
+  Trace* before = setLogTrace(&trace);
+  const char* const names[] = {"wide.png", "palette.png", "budget.png", "broken.png"};
+  for (int round = 0; round < 2; ++round) {
+    std::vector<Texture> pictures(4);
+    for (int frame = 0; frame < 2; ++frame) {
+      r.beginFrame({0, 0, 0, 255});
+      for (int i = 0; i < 4; ++i) {
+        pictures[i].key = names[i];
+        pictures[i].path = (dir / names[i]).string();
+        pictures[i].width = pictures[i].height = 64;
+        quad(r, &pictures[i], {float(10 * i), 0, 10, 10}, {255, 255, 255, 255});
+      }
+      r.endFrame();
+      for (int i = 0; i < 4; ++i) EXPECT_TRUE(near(out.at(10 * i + 5, 5), {255, 0, 255})) << names[i];
+    }
+    for (const Texture& t : pictures) r.forget(t);
+  }
+  setLogTrace(before);
+  ASSERT_EQ(lines.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NE(lines[i].find((dir / names[i]).string()), std::string::npos) << lines[i];
+    EXPECT_NE(lines[i].find("drawn as a missing picture"), std::string::npos) << lines[i];
+  }
+  EXPECT_NE(lines[2].find("MB decoded"), std::string::npos) << lines[2];
+  EXPECT_EQ(r.textureCount(), 0u);
   fs::remove_all(dir);
 }
 

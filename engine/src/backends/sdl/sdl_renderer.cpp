@@ -8,6 +8,7 @@
 
 #include "backends/sdl/png_bands.h"
 #include "backends/sdl/sdl_log.h"
+#include "hop/files.h"
 
 namespace hop {
 
@@ -29,6 +30,9 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
 
 // Rows of a picture decoded and sent to the driver at a time (a 768-pixel row is 3 kB).
 constexpr int kBandRows = 32;
+// The most a picture may take decoded (RGBA), whatever the driver could hold: eight times the
+// largest picture of the game. A bigger one would take the run's memory with it.
+constexpr std::uint64_t kPictureBudgetBytes = 64ull << 20;
 // Empty draws that make the GL driver let go of the textures freed at a scene change; measured on
 // llvmpipe, eight freed them at every scene change of the autoplay.
 constexpr int kReleaseDraws = 8;
@@ -53,6 +57,11 @@ bool sameRect(const SDL_Rect& a, const SDL_Rect& b) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : sdl_(renderer) {
   verts_.reserve(4096);
   indices_.reserve(6144);
+  SDL_RendererInfo info{};
+  if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) {
+    if (info.max_texture_width > 0) maxSide_.width = info.max_texture_width;
+    if (info.max_texture_height > 0) maxSide_.height = info.max_texture_height;
+  }
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -196,7 +205,35 @@ void SdlRenderer::forget(const Texture& texture) {
   ++forgotten_;
 }
 
+std::string SdlRenderer::refusal(const std::string& path) const {
+  const std::optional<Size> size = FileLookup::pngSize(path);
+  if (!size) return "not a PNG";
+  const auto w = static_cast<std::uint64_t>(size->width), h = static_cast<std::uint64_t>(size->height);
+  const std::string sides = std::to_string(w) + " x " + std::to_string(h);
+  if (w == 0 || h == 0) return "a picture of " + sides + " pixels";
+  if (w > std::uint64_t(maxSide_.width) || h > std::uint64_t(maxSide_.height))
+    return sides + " pixels, more than this renderer holds (" + std::to_string(maxSide_.width) + " x " +
+           std::to_string(maxSide_.height) + ")";
+  if (w * h * 4 > kPictureBudgetBytes)
+    return sides + " pixels, " + std::to_string((w * h * 4 + (1u << 20) - 1) >> 20) + " MB decoded, more than a picture may take (" +
+           std::to_string(kPictureBudgetBytes >> 20) + " MB)";
+  return {};
+}
+
 SDL_Texture* SdlRenderer::loadPicture(const std::string& path) {
+  // A file that failed is not read again: it stays the missing picture it was drawn as.
+  if (failed_.count(path)) return nullptr;
+  SDL_Texture* made = decodePicture(path);
+  if (!made) failed_.insert(path);
+  return made;
+}
+
+SDL_Texture* SdlRenderer::decodePicture(const std::string& path) {
+  // Its header first: nothing is decoded of a picture too big to draw.
+  if (const std::string why = refusal(path); !why.empty()) {
+    sdlLog("renderer: picture '" + path + "' is " + why + "; drawn as a missing picture");
+    return nullptr;
+  }
   if (std::unique_ptr<PngBands> png = PngBands::open(path)) return loadInBands(*png, path);
   SDL_Surface* decoded = IMG_Load(path.c_str());
   if (!decoded) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,9 @@ class SdlRenderer final : public Renderer {
   SDL_Texture* textureFor(const Texture* texture);
   SDL_Texture* upload(const Texture& texture);
   SDL_Texture* loadPicture(const std::string& path);
+  SDL_Texture* decodePicture(const std::string& path);
+  // Why the picture file at `path` is not decoded, from its header alone; empty when it may be.
+  std::string refusal(const std::string& path) const;
   SDL_Texture* loadInBands(PngBands& png, const std::string& path);
   SDL_Texture* placeholder();
   void releaseDriverHolds();
@@ -102,6 +106,12 @@ class SdlRenderer final : public Renderer {
 
   SDL_Renderer* sdl_;
   Resolver resolver_;
+  // The largest texture the driver takes (what it says; 16384 when it does not).
+  struct {
+    int width = 16384, height = 16384;
+  } maxSide_;
+  // Picture files that could not be loaded, each reported once.
+  std::unordered_set<std::string> failed_;
   std::function<void()> drain_, submit_;
   Size design_{768, 1024};
   int pixelW_ = 0, pixelH_ = 0;
