@@ -418,7 +418,8 @@ TEST_F(ParticleSystemTest, BrokenFilesGiveAnEmptySystemAndOneLogLine) {
     if (c.text) write(c.file, c.text);
     trace.clear();
     ParticleSystem* ps = ParticleSystem::create(c.file);
-    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ParticleSystem::create(c.file)->isEmpty());
+    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);  // reported once however often it is asked for
     EXPECT_EQ(traceCount({c.log}), 1);
     EXPECT_TRUE(ps->isEmpty());
     layer->addChild(ps);

@@ -519,7 +519,8 @@ TEST_F(SkeletonNodeTest, BrokenFilesGiveAnEmptyNodeAndOneLogLine) {
     if (c.atlas) write("b.atlas", c.atlas);
     trace.clear();
     SkeletonNode* sk = SkeletonNode::create("b.json", "b.atlas");
-    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SkeletonNode::create("b.json", "b.atlas")->isEmpty());
+    EXPECT_EQ(traceCount({"\"kind\":\"log\""}), 1);  // reported once however often it is asked for
     EXPECT_EQ(traceCount({c.log}), 1);
     EXPECT_TRUE(sk->isEmpty());
     layer->addChild(sk);
@@ -539,6 +540,11 @@ TEST_F(SkeletonNodeTest, BrokenFilesGiveAnEmptyNodeAndOneLogLine) {
     EXPECT_EQ(drawScene()[2].pos, (Vec2{100, 400}));
     sk->removeFromParent();
   }
+
+  // Mended, the files are read again.
+  write("b.json", kRigJson);
+  write("b.atlas", kRigAtlas);
+  EXPECT_FALSE(SkeletonNode::create("b.json", "b.atlas")->isEmpty());
 
   // A missing file asked for again says nothing more (both of b's were reported above); each
   // missing one is named once.
@@ -575,12 +581,12 @@ TEST_F(SkeletonNodeTest, SameFilesShareOneParseAndAChangedFileIsReadAgain) {
   EXPECT_NE(c->skeleton()->data().findAnimation("Hop"), nullptr);
   EXPECT_NE(a->skeleton()->data().findAnimation("Wave"), nullptr);
 
-  // A file that turns bad is reported again, every time.
+  // A file that turns bad is reported once, however often it is asked for.
   write("rig.json", "{\"bones\": [");
   trace.clear();
   EXPECT_TRUE(SkeletonNode::create("rig.json", "rig.atlas")->isEmpty());
   EXPECT_TRUE(SkeletonNode::create("rig.json", "rig.atlas")->isEmpty());
-  EXPECT_EQ(traceCount({"skeleton rig.json: not valid JSON at byte"}), 2);
+  EXPECT_EQ(traceCount({"skeleton rig.json: not valid JSON at byte"}), 1);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // uses one parsed copy. The copy is used only while both files are as they were when it was
 // parsed: while their size and modification time stay the same nothing is read, and once either
 // changes the files are read and compared again, so a file that changes is parsed again. Files
-// that fail to load are not kept: a broken file logs why on each try, as the first one did; a
-// missing file is reported once. One per Engine.
+// that fail to load are remembered the same way: read, reported and refused once, until one of
+// them changes; a missing file is reported once. One per Engine.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

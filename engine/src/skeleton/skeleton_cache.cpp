@@ -54,7 +54,9 @@ std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonF
   auto loaded = loadSkeleton(*json, jsonFile, *atlas, atlasFile, scale);
   if (!loaded) {
     log(LogLevel::error, "skeleton " + loaded.error());
-    if (it != entries_.end()) entries_.erase(it);
+    // Remembered as it is on disk, without its text: asked for again, it is refused without being
+    // read until one of its files changes.
+    entries_[key] = Entry{{}, {}, std::move(jsonStamp), std::move(atlasStamp), nullptr};
     return nullptr;
   }
   auto data = std::make_shared<const SkeletonData>(std::move(loaded.value()));
