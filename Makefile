@@ -2,6 +2,10 @@
 #               make test   (set up, build, run every test)
 PRESET ?= default
 BUILD  := $(if $(filter asan,$(PRESET)),build-asan,build)
+# The sanitizer build's runs know the one system library leak (tests/lsan.supp), as its tests do.
+ifeq ($(PRESET),asan)
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp
+endif
 DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-mesa0 \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
