@@ -11,8 +11,9 @@
 // after the scene (drawOverlay), from nodes of its own that belong to no scene.
 //
 // Reward-video callbacks come from the host thread and reach the game through Director::post.
-// Everything else runs on the engine thread. The SDK's clock is the game clock, so scripted runs
-// see the same ads at the same moments every time.
+// Everything else runs on the engine thread. The SDK's clock is the engine's running time (the
+// game time plus the time the game stood behind the host's views), so scripted runs see the same
+// ads at the same moments every time and an ad's countdown runs while the game stands still.
 #include <cstdint>
 #include <memory>
 

@@ -72,8 +72,9 @@ void GameHarness::advance(double seconds) { engine_->advance(seconds); }
 void GameHarness::frames(int n) { engine_->stepFrames(n); }
 
 bool GameHarness::advanceUntil(const std::function<bool()>& pred, double maxSeconds) {
-  const double end = time() + maxSeconds;
-  while (time() < end) {
+  // The running time: it goes on while a host view holds the game still.
+  const double end = engine_->director().runningTime() + maxSeconds;
+  while (engine_->director().runningTime() < end) {
     engine_->stepFrame();
     if (pred()) return true;
   }

@@ -89,6 +89,14 @@ class Engine {
   // Background and foreground, as the backend reports them.
   void enterBackground();
   void enterForeground();
+  // The host puts a view of its own in front of the game (a full-window ad, a dialog) and takes
+  // it away. The game is in the background while it is covered, as when the window is minimized
+  // (the frame loop stops, the store is written through), and its sounds pause too; the scene
+  // goes on being drawn as it stood, for the host to draw over. Minimized and covered nest: the
+  // game returns once neither holds.
+  void setCovered(bool covered);
+  bool covered() const { return covered_; }
+  bool inBackground() const { return minimized_ || covered_; }
 
   // Writes a `dump` trace line for each node of the running scene, in drawing order.
   void dumpScene();
@@ -109,6 +117,8 @@ class Engine {
   std::unique_ptr<Director> director_;
   std::unique_ptr<Input> input_;
   Application* app_ = nullptr;
+  bool minimized_ = false;
+  bool covered_ = false;
   Engine* previous_ = nullptr;
   Trace* previousLogTrace_ = nullptr;
 };
