@@ -190,22 +190,25 @@ TEST(MiniGameFrame, APopupOpensBehindTheDimmerWithItsSoundAndItsButtonsActOnlyOn
   EXPECT_EQ(p.game.playCount("Other button.mp3"), 1);
 }
 
-// Where each button leads, from the fail popup and from the complete popup.
+// Where each button leads, from the fail popup and from the complete popup, and the play counter
+// the way in raises at once: Next after a win opens level 8 itself and counts its visit, as the
+// level map and the popups do (the level-complete screen counts level 8 when its bar is full).
 TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
   struct Case {
     bool won;
     int button;  // 0 Level, 1 Replay, 2 Next
     const char* screen;
     double fade;
-    int levelNo;  // LEVEL_NO afterwards
+    int levelNo;        // LEVEL_NO afterwards
+    const char* raised;  // the play counter written, "" none
   };
   const Case cases[] = {
-      {false, 0, "LevelScreen", 0.5, 7},
-      {false, 1, "MiniGame1", 1.0, 7},
-      {false, 2, "LoadingScreen_Complete", 0.5, 8},
-      {true, 0, "LevelScreen", 0.5, 7},
-      {true, 1, "MiniGame1", 1.0, 7},
-      {true, 2, "MiniGame2", 0.5, 7},
+      {false, 0, "LevelScreen", 0.5, 7, ""},
+      {false, 1, "MiniGame1", 1.0, 7, ""},
+      {false, 2, "LoadingScreen_Complete", 0.5, 8, ""},
+      {true, 0, "LevelScreen", 0.5, 7, ""},
+      {true, 1, "MiniGame1", 1.0, 7, ""},
+      {true, 2, "MiniGame2", 0.5, 7, "LevelPlay8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.won ? "complete" : "fail") + " popup, button " + std::to_string(c.button));
@@ -218,8 +221,13 @@ TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
     const minigame::ResultPopup& popup = c.won ? p.view->completePopup : p.view->failPopup;
     hop::Sprite* buttons[] = {popup.levelButton, popup.replayButton, popup.nextButton};
     const auto before = p.game.trace("scene").size();
+    const auto storeBefore = p.game.trace("store").size();
     p.game.tapNode(buttons[c.button]);
     EXPECT_EQ(LEVEL_NO, c.levelNo);
+    std::string written;
+    const auto store = p.game.trace("store");
+    for (auto i = storeBefore; i < store.size(); ++i)
+      if (store[i].value("op", "") == "set") written += store[i].value("key", "") + "=" + std::to_string(store[i].value("value", 0));
     if (std::string(c.screen) == "MiniGame2" && !createLevelScene(8)) {
       EXPECT_EQ(p.game.trace("scene").size(), before);  // level 8 is not part of this build
       continue;
@@ -228,6 +236,10 @@ TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
     EXPECT_EQ(s.op, "replace");
     EXPECT_EQ(s.screen, c.screen);
     EXPECT_DOUBLE_EQ(s.fade, c.fade);
+    EXPECT_EQ(written, *c.raised ? std::string(c.raised) + "=1" : "");
+    if (*c.raised) {
+      EXPECT_EQ(LevelValue[8], 1);
+    }
   }
 }
 
