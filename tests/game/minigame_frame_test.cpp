@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "bridge/ad_sponsor.h"
+#include "bridge/plexora.h"
+#include "hop/engine.h"
 #include "frame/button_rule.h"
 #include "hop/audio.h"
 #include "hop/label.h"
@@ -148,6 +151,61 @@ TEST(MiniGameFrame, HudShowsTheCounterAndAClockThatRunsSixtyToOneInEachMinute) {
   p.game.advance(3.0);  // the clock has stopped
   EXPECT_EQ(v->timerLabel->string(), "00 : 00");
   EXPECT_EQ(v->timerSeconds, 0);
+}
+
+// Every view of the host's that covers the game holds it as another activity in front of it
+// would on a phone: the clock and its hand stand still and the music pauses for as long as the
+// view shows (4 s here), and the game goes on where it stood once the view has gone. The
+// more-games page opens from the game's own button, the parent gate from the page's Visit.
+TEST(MiniGameFrame, TheClockStandsStillWhileAViewOfTheHostsCoversTheGame) {
+  const struct {
+    const char* view;
+    void (*open)(Pond&);
+    int backs;  // back keys that close it (0: it ends by itself)
+  } cases[] = {
+      {"moreApps", [](Pond& p) { p.game.tapNode(p.view->moreGamesButton); }, 1},
+      {"parentGate",
+       [](Pond& p) {
+         p.game.tapNode(p.view->moreGamesButton);
+         const hop::Rect visit = p.game.host().sdk().layout().visitButton();
+         p.game.host().touchBegan({visit.midX(), visit.midY()});
+       },
+       2},
+      {"rating", [](Pond&) { AdSponsor::RateGame(); }, 1},
+      {"interstitial", [](Pond&) { Plexora::showInterstitialAds(); }, 1},
+      {"rewardVideo", [](Pond&) { Plexora::showRewardAds(); }, 1},
+      {"sponsorVideo", [](Pond&) { AdSponsor::showVideoSponsorAds(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    HarnessOptions options;
+    options.modalAds = true;
+    Pond p(1, options);
+    MiniGame1* v = p.view;
+    p.game.advance(0.5);
+    ASSERT_EQ(v->timerLabel->string(), "01 : 60");
+    const double t = p.game.time();
+    const float hand = v->clockHand->rotation();
+    ASSERT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::playing);
+
+    c.open(p);
+    EXPECT_STREQ(p.game.host().modalName(), c.view);
+    p.game.frames(240);
+    EXPECT_TRUE(p.game.engine().covered());
+    EXPECT_EQ(p.game.time(), t);
+    EXPECT_EQ(v->timerLabel->string(), "01 : 60");
+    EXPECT_EQ(v->clockHand->rotation(), hand);
+    EXPECT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::paused);
+
+    for (int n = 0; n < c.backs; ++n) p.game.host().back();
+    if (c.backs == 0) p.game.frames(70);  // the sponsor video's 5 s are over
+    EXPECT_FALSE(p.game.host().modal());
+    EXPECT_FALSE(p.game.engine().covered());
+    EXPECT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::playing);
+    p.game.advance(0.6);
+    EXPECT_EQ(v->timerLabel->string(), "01 : 59");
+    EXPECT_GT(v->clockHand->rotation(), hand);
+  }
 }
 
 TEST(MiniGameFrame, EveryCountRewritesTheCounterAndBothPopupScoresWithTheirShadows) {

@@ -35,7 +35,8 @@ TempStore::~TempStore() {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path_ + suffix, ec);
 }
 
-GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)), host_(options_.ads) {
+GameHarness::GameHarness(HarnessOptions options)
+    : options_(std::move(options)), host_(options_.ads, {.modal = options_.modalAds}) {
   // A fresh process: every global back to its start value.
   resetGlobals();
   if (options_.storePath.empty()) {
