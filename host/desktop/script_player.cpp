@@ -27,6 +27,7 @@ void ScriptPlayer::frame(hop::Engine& engine, InputSink& input) {
   // The script's clock is the engine's running time: in the background (minimized, or behind an
   // ad or dialog of the host's) the game's clock stands still, the script's goes on.
   const double now = engine.director().runningTime();
+  backgroundSeconds_ = now - engine.director().time();
   for (const hop::Vec2& p : releases_) input.touchEnded(p);
   releases_.clear();
   for (auto it = drags_.begin(); it != drags_.end();) {

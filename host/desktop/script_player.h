@@ -22,6 +22,9 @@ class ScriptPlayer {
   // Commands that could not be carried out (no such node, no pixels for a screenshot), each
   // reported with its line when it happened.
   int failures() const { return failures_; }
+  // Seconds the game has stood still in the background so far, as of the last frame: the
+  // script's clock less the game's.
+  double backgroundSeconds() const { return backgroundSeconds_; }
 
  private:
   struct Drag {
@@ -39,4 +42,5 @@ class ScriptPlayer {
   std::vector<hop::Vec2> releases_;  // taps to release on this frame
   std::vector<Drag> drags_;
   int failures_ = 0;
+  double backgroundSeconds_ = 0;
 };
