@@ -2,7 +2,7 @@
 // The desktop host application and its emulated ad SDK (AdSdk, shared with the recording host).
 // It answers the game's bridge calls and draws what a phone would show over the game:
 // full-window interstitial and app-open ads (a close button after 3 s; the game gets no input
-// meanwhile), the top banner, the rectangle banner (both take the touches that land on them),
+// meanwhile and, as behind every full-window view and dialog here, stands still: AdSdkHost), the top banner, the rectangle banner (both take the touches that land on them),
 // the icon ad at the rectangle the game passes, reward videos (a 5 s countdown; only watching to
 // the end pays the reward), a short message when no video can be played, the rating dialog, the
 // sponsor video and the more-games page.

@@ -193,8 +193,10 @@ void Director::step(float dt) {
   if (!(dt > 0)) dt = 0;
   if (paused_) {
     pausedSeconds_ += dt;
+    const bool covered = drawWhilePaused_;
     runTasks();
-    if (drawWhilePaused_) drawFrame();
+    // The frame in which the cover goes (a task may take it away) is drawn too: nothing else is.
+    if (covered || drawWhilePaused_) drawFrame();
     return;
   }
   ++frame_;
