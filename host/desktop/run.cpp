@@ -251,7 +251,7 @@ int Run::loop() {
   // The one frame of the engine, with the host, the script and the autoplay before each step.
   hop::FrameHooks hooks;
   hooks.beforeStep = [&] {
-    if (o.seconds && d.runningTime() >= *o.seconds - 1e-9) return false;  // the script's clock
+    if (o.seconds && d.time() + player.backgroundSeconds() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
     player.frame(e, *router);
     if (autoplay) {

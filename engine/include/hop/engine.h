@@ -102,6 +102,8 @@ class Engine {
   void dumpScene();
 
  private:
+  bool minimized_ = false;  // the backend reported the background (the window went away)
+  bool covered_ = false;    // a view of the host's is in front (setCovered)
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<FileLookup> files_;
@@ -117,8 +119,6 @@ class Engine {
   std::unique_ptr<Director> director_;
   std::unique_ptr<Input> input_;
   Application* app_ = nullptr;
-  bool minimized_ = false;
-  bool covered_ = false;
   Engine* previous_ = nullptr;
   Trace* previousLogTrace_ = nullptr;
 };
