@@ -22,8 +22,8 @@
 // of them has gone.
 //
 // Engine thread only. A host calls advanceTo() once per frame, right before the engine's step,
-// with the game time of the frame just finished; the callbacks then due go to deliver(), which
-// must have them run at the start of that step.
+// with the running time (hop::Director::runningTime) of the frame just finished; the callbacks
+// then due go to deliver(), which must have them run at the start of that step.
 #include <functional>
 #include <optional>
 #include <span>
