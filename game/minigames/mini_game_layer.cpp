@@ -18,6 +18,7 @@
 #include "flow/screen_table.h"
 #include "kit/completion.h"
 #include "kit/sounds.h"
+#include "menus/level_order.h"
 #include "toolkit/generator_class2.h"
 
 namespace act = hop::act;
@@ -220,7 +221,11 @@ void MiniGameLayer::go(const PopupTarget& target) {
     case PopupTarget::replay:
     case PopupTarget::openLevel: {
       hop::Scene* scene = createLevelScene(target.kind == PopupTarget::replay ? rules_.level : target.level);
-      if (scene) e->director().replaceScene(scene, target.fade);
+      if (!scene) return;
+      // Opening another level counts a visit as every other way into a level does, so that a
+      // level played this way loses its new-level tag. Replay stays in the visit already counted.
+      if (target.kind == PopupTarget::openLevel) raiseLevelPlay(target.level);
+      e->director().replaceScene(scene, target.fade);
       return;
     }
   }

@@ -15,7 +15,7 @@ struct PopupTarget {
     levelMap,       // LevelScreen
     replay,         // a fresh scene of this game's own level
     levelComplete,  // LoadingScreen_Complete, after LEVEL_NO = `level`
-    openLevel,      // level `level` directly (LEVEL_NO unchanged)
+    openLevel,      // level `level` directly (LEVEL_NO unchanged), its play counter raised
   };
   Kind kind = levelMap;
   int level = 0;

@@ -155,6 +155,10 @@ void AdSdkHost::publish() {
       }
       case Kind::note: break;
     }
+    f.push_back({"at", engine_->director().runningTime()});
     engine_->trace().write("host", f);
   }
+  // Behind a full-window view or a dialog of the host's the game stands still, as behind another
+  // activity on a phone; it goes on once the last of them has gone.
+  if (engine_) engine_->setCovered(modal());
 }

@@ -13,11 +13,17 @@
 // "close":[x,y,w,h]}, then
 // {"op":"gate","event":"right"|"wrong"|"closed","way":...} (a right answer is followed by its
 // open-url line); a gate that cannot show (no modal views) is {"op":"gate","event":"closed",
-// "way":...,"seen":false}.
+// "way":...,"seen":false}. Every line ends with "at": the host's clock (the engine's running time,
+// which is also the script's), from which on a script command finds what the line tells. The
+// line's `t` is game time, which stands still while the game is covered.
+//
+// While a full-window ad or page, the rating dialog or the parent gate shows, the game is covered
+// (hop::Engine::setCovered): in the background, its frame loop and sounds stopped, until the last
+// of them has gone.
 //
 // Engine thread only. A host calls advanceTo() once per frame, right before the engine's step,
-// with the game time of the frame just finished; the callbacks then due go to deliver(), which
-// must have them run at the start of that step.
+// with the running time (hop::Director::runningTime) of the frame just finished; the callbacks
+// then due go to deliver(), which must have them run at the start of that step.
 #include <functional>
 #include <optional>
 #include <span>

@@ -52,7 +52,7 @@ void DesktopHost::sync() {
   engine_.director().post([handle] {
     if (auto host = handle.lock()) (*host)->publish();
   });
-  advanceTo(engine_.director().time(), true);
+  advanceTo(engine_.director().runningTime(), true);
   thread_->waitIdle();
 }
 

@@ -2,7 +2,7 @@
 // The desktop host application and its emulated ad SDK (AdSdk, shared with the recording host).
 // It answers the game's bridge calls and draws what a phone would show over the game:
 // full-window interstitial and app-open ads (a close button after 3 s; the game gets no input
-// meanwhile), the top banner, the rectangle banner (both take the touches that land on them),
+// meanwhile and, as behind every full-window view and dialog here, stands still: AdSdkHost), the top banner, the rectangle banner (both take the touches that land on them),
 // the icon ad at the rectangle the game passes, reward videos (a 5 s countdown; only watching to
 // the end pays the reward), a short message when no video can be played, the rating dialog, the
 // sponsor video and the more-games page.
@@ -11,8 +11,9 @@
 // after the scene (drawOverlay), from nodes of its own that belong to no scene.
 //
 // Reward-video callbacks come from the host thread and reach the game through Director::post.
-// Everything else runs on the engine thread. The SDK's clock is the game clock, so scripted runs
-// see the same ads at the same moments every time.
+// Everything else runs on the engine thread. The SDK's clock is the engine's running time (the
+// game time plus the time the game stood behind the host's views), so scripted runs see the same
+// ads at the same moments every time and an ad's countdown runs while the game stands still.
 #include <cstdint>
 #include <memory>
 

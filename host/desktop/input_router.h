@@ -23,6 +23,7 @@ class InputRouter final : public InputSink {
 
   // The host takes input now: a full-window ad shows, or a touch that began on an ad is still down.
   bool hostTakesInput() const override;
+  bool hostHoldsTouch() const override { return hostTouch_; }
   // A touch beginning at p would be the host's.
   bool hostTakesTouchAt(hop::Vec2 p) const override;
   std::optional<hop::Rect> hostCloseButton() const override;

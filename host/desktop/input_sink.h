@@ -16,6 +16,8 @@ class InputSink {
   virtual void back() = 0;
   // The host takes input now (one of its ads shows): what is sent goes to it, not to the game.
   virtual bool hostTakesInput() const { return false; }
+  // The touch that is down began on the host's ad or banner: the host holds it to its end.
+  virtual bool hostHoldsTouch() const { return false; }
   // A touch beginning at p would be the host's (a banner lies there, or a full-window ad shows).
   virtual bool hostTakesTouchAt(hop::Vec2 p) const { return hostTakesInput(); }
   // What closes the host's ad or dialog, once a player can see it (a full-window ad's close

@@ -24,7 +24,7 @@ struct Options {
   bool modalAds = false;  // headless: the full-window ads show and wait for their close button
   hop::Platform platform = hop::Platform::android;
   int windowWidth = 540, windowHeight = 960;
-  std::optional<double> seconds;  // stop after this much game time
+  std::optional<double> seconds;  // stop after this much time on the script's clock (Director::runningTime)
   std::string tracePath;          // "-" for stdout
   std::string scriptPath;
   std::string screenshotsDir;

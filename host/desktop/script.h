@@ -15,9 +15,11 @@
 // interstitial ready|notready, banner HEIGHT, icon ready|notready, ads ready|slow|none|fail (the
 // --ads behaviour from then on), dump, screenshot FILE, quit.
 //
-// Times are game seconds from launch, counting the time spent in the background (where the game's
-// own clock stands still) at one frame interval per host frame; coordinates are design points of the screen (origin
-// bottom-left), where a finger would touch. Words may be put in double quotes to hold blanks.
+// Times are seconds from launch on the engine's running time: the game time plus the time the game
+// spent in the background (minimized, or behind a full-window ad or dialog of the host's), where
+// the game's own clock stands still; it is the `at` of the trace's `host` lines. Coordinates are
+// design points of the screen (origin bottom-left), where a finger would touch. Words may be put
+// in double quotes to hold blanks.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -25,9 +25,10 @@ void ScriptPlayer::fail(const ScriptCommand& c, const std::string& why) {
 }
 
 void ScriptPlayer::frame(hop::Engine& engine, InputSink& input) {
-  // In the background the game's clock stands still; the host's goes on.
-  if (engine.director().isPaused()) backgroundSeconds_ += engine.director().animationInterval();
-  const double now = engine.director().time() + backgroundSeconds_;
+  // The script's clock is the engine's running time: in the background (minimized, or behind an
+  // ad or dialog of the host's) the game's clock stands still, the script's goes on.
+  const double now = engine.director().runningTime();
+  backgroundSeconds_ = now - engine.director().time();
   for (const hop::Vec2& p : releases_) input.touchEnded(p);
   releases_.clear();
   for (auto it = drags_.begin(); it != drags_.end();) {
@@ -67,7 +68,7 @@ void ScriptPlayer::startDrag(hop::Vec2 from, hop::Vec2 to, double seconds, doubl
 
 void ScriptPlayer::run(const ScriptCommand& c, hop::Engine& engine, InputSink& input) {
   using Op = ScriptCommand::Op;
-  const double now = engine.director().time();
+  const double now = engine.director().runningTime();  // the clock drags are timed on in frame()
   const hop::Vec2 p1{c.x1, c.y1}, p2{c.x2, c.y2};
   switch (c.op) {
     case Op::tap:

@@ -1,6 +1,8 @@
 #pragma once
-// Plays a parsed script: before each frame's step, the commands that are due at the game time
-// run, in file order; taps release on the next frame and drags move once per frame. One finger.
+// Plays a parsed script: before each frame's step, the commands that are due run, in file order;
+// taps release on the next frame and drags move once per frame. One finger. Its clock is the
+// engine's running time (Director::runningTime): the game time plus the seconds the game stood
+// still in the background, so that a script can close an ad that holds the game.
 #include <vector>
 
 #include "hop/math.h"
@@ -20,7 +22,8 @@ class ScriptPlayer {
   // Commands that could not be carried out (no such node, no pixels for a screenshot), each
   // reported with its line when it happened.
   int failures() const { return failures_; }
-  // Host seconds spent in the background so far (the game's clock stood still meanwhile).
+  // Seconds the game has stood still in the background so far, as of the last frame: the
+  // script's clock less the game's.
   double backgroundSeconds() const { return backgroundSeconds_; }
 
  private:
@@ -39,5 +42,5 @@ class ScriptPlayer {
   std::vector<hop::Vec2> releases_;  // taps to release on this frame
   std::vector<Drag> drags_;
   int failures_ = 0;
-  double backgroundSeconds_ = 0;  // host time spent in the background so far
+  double backgroundSeconds_ = 0;
 };

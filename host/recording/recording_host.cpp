@@ -11,11 +11,12 @@ namespace {
 
 // Re-posts itself so that it runs at the start of every frame; stops once the host is gone. It
 // moves the host on by the length of the frame before this one, so that the host's clock reads
-// the time at which the last frame ended.
+// the time at which the last frame ended. The host's clock is the engine's running time: it goes
+// on while the game stands still behind the host's own views.
 void pumpFrame(hop::Engine* engine, std::weak_ptr<RecordingHost*> host, double lastTime, double lastDt) {
   std::shared_ptr<RecordingHost*> alive = host.lock();
   if (!alive) return;
-  const double now = engine->director().time();
+  const double now = engine->director().runningTime();
   (*alive)->advance(lastDt);
   engine->director().post([engine, host, now, lastTime] { pumpFrame(engine, host, now, now - lastTime); });
 }
@@ -103,6 +104,6 @@ void RecordingHost::attach(hop::Engine& engine) {
   pump_ = std::make_shared<RecordingHost*>(this);
   std::weak_ptr<RecordingHost*> handle = pump_;
   hop::Engine* e = &engine;
-  const double start = engine.director().time();
+  const double start = engine.director().runningTime();
   engine.director().post([e, handle, start] { pumpFrame(e, handle, start, 0); });
 }

@@ -2,6 +2,7 @@
 // message of a video that cannot be played, on the desktop host and in headless runs.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,10 +13,11 @@ namespace {
 
 using nlohmann::json;
 
-// Closes the app-open ad, plays, takes the free character and, once the level map has scrolled
-// into place, taps the level 3 card where the rectangle banner covers it.
+// Closes the app-open ad as soon as its close button shows (the game stands still behind it, from
+// 6.45 s to 9.5 s of the script's clock), plays, takes the free character and, once the level map
+// has scrolled into place, taps the level 3 card where the rectangle banner covers it.
 constexpr const char* kToTheLevelMap =
-    "at 10 tap 703 959\n"
+    "at 9.5 tap 703 959\n"
     "at 11 tapnode ZNV_280721_MSPlayBtn.png\n"
     "at 15 tapnode DLF_25219_CS_Btn1.png 0\n";
 
@@ -62,20 +64,23 @@ TEST(AdMessages, AVideoThatCannotBePlayedSaysSo) {
     std::vector<std::string> failing = args;
     failing.insert(failing.end(), {"--ads", "fail"});
     const CliRun run = runScript(failing, dir,
-                                 "at 10 tap 703 959\n"
+                                 "at 9.5 tap 703 959\n"
                                  "at 11 tapnode ZNV_280721_MSPlayBtn.png\n"
                                  "at 15 drag 600 400 100 400 0.3\n"
                                  "at 17 tapnode DLF_25219_CS_Btn1.png 1\n"
                                  "at 18.5 tapnode WVidAdPopBtnY.png\n",
                                  20);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::vector<double> messages;
+    std::vector<double> messages, messageAt;  // game time, the script's clock
     for (const json& j : run.trace("host")) {
-      if (j.value("op", "") == "message") messages.push_back(j["t"].get<double>());
+      if (j.value("op", "") == "message") {
+        messages.push_back(j["t"].get<double>());
+        messageAt.push_back(j["at"].get<double>());
+      }
       EXPECT_NE(j.value("ad", ""), "rewardVideo");
     }
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NEAR(messages[0], 18.5, 0.05);
+    EXPECT_NEAR(messageAt[0], 18.5, 0.05);
     std::vector<double> failed;
     for (const json& j : run.trace("callback"))
       if (j["name"] == "PlexoraOnRewardAdFailedToLoad") failed.push_back(j["t"].get<double>());
@@ -89,7 +94,9 @@ TEST(AdMessages, AVideoThatCannotBePlayedSaysSo) {
 // The built-in player with modal ads plays through every full-window ad as a child would: it
 // waits for the close button, closes the ad, and only then touches the game again. The app-open
 // ad, the reward video of the locked character and the interstitials before level 1 and on the
-// level-complete screen all show and are closed.
+// level-complete screen all show and are closed. Each holds the game still as a phone's activity
+// in front of it would: the host's countdowns run on its own clock (`at`) while the game's (`t`)
+// stands where the ad opened, and the game's sounds pause until it closes.
 TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
   TempDir dir;
   const CliRun run = runCli({"--headless", "--autoplay", "1", "--ads", "ready", "--modal-ads", "--store",
@@ -99,18 +106,20 @@ TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
 
   struct Shown {
     std::string ad;
-    double shown = -1, closeShown = -1, closed = -1;
+    double shown = -1, closeShown = -1, closed = -1;  // the host's clock
+    double gameShown = -1, gameClosed = -1;           // the game's
     bool byUser = false;
   };
   std::vector<Shown> ads;
   for (const json& j : run.trace("host")) {
     const std::string op = j.value("op", ""), ad = j.value("ad", "");
-    const double t = j["t"].get<double>();
-    if (op == "show") ads.push_back({ad, t});
+    const double at = j["at"].get<double>(), t = j["t"].get<double>();
+    if (op == "show") ads.push_back({ad, at, -1, -1, t});
     if (ads.empty() || ads.back().ad != ad) continue;
-    if (op == "close-shown") ads.back().closeShown = t;
+    if (op == "close-shown") ads.back().closeShown = at;
     if (op == "close") {
-      ads.back().closed = t;
+      ads.back().closed = at;
+      ads.back().gameClosed = t;
       ads.back().byUser = j.value("byUser", false);
     }
   }
@@ -124,21 +133,40 @@ TEST(ModalAds, TheAutoplayPassesThroughTheAppOpenAdAndTheInterstitials) {
     if (a.ad != "rewardVideo") {
       EXPECT_NEAR(a.closeShown, a.shown + 3, 0.02);
     }
+    EXPECT_EQ(a.gameClosed, a.gameShown);
   }
 
-  // While an ad shows, every touch is the ad's; each is closed by a tap on its close button, and
-  // the player keeps its fingers off the banners.
+  // While an ad shows the game steps no frame (every line carries the frame in which the ad
+  // opened) and every touch is the ad's; the sounds pause with the game and resume when it comes
+  // back. Each ad is closed by a tap on its close button, and the player keeps its fingers off
+  // the banners.
   std::map<std::string, int> closeTaps;
-  for (const json& j : run.trace("input")) {
-    const double t = j["t"].get<double>();
-    for (const Shown& a : ads) {
-      if (t > a.shown && t < a.closed) {
+  std::string open;  // the ad that shows, "" when none
+  std::int64_t openFrame = -1;
+  int backgroundPauses = 0, backgroundResumes = 0;
+  for (const json& j : run.trace()) {
+    const std::string kind = j.value("kind", ""), op = j.value("op", "");
+    if (kind == "host" && op == "show") {
+      open = j.value("ad", "");
+      openFrame = j["frame"].get<std::int64_t>();
+    }
+    if (!open.empty()) {
+      EXPECT_EQ(j["frame"].get<std::int64_t>(), openFrame) << "under " << open << ": " << j.dump();
+      if (kind == "input") {
         EXPECT_TRUE(j.contains("host")) << j.dump();
       }
     }
-    if (j.value("op", "") == "began" && j.value("x", 0.0) > 658 && j.value("y", 0.0) > 914)
+    if (kind == "host" && op == "close") open.clear();
+    if (kind == "sound" && j.value("background", false)) {
+      backgroundPauses += op == "pause-all";
+      backgroundResumes += op == "resume-all";
+      EXPECT_EQ(open.empty(), op == "resume-all") << j.dump();
+    }
+    if (kind == "input" && op == "began" && j.value("x", 0.0) > 658 && j.value("y", 0.0) > 914)
       ++closeTaps[j.value("host", "the game")];
   }
+  EXPECT_EQ(backgroundPauses, static_cast<int>(ads.size()));
+  EXPECT_EQ(backgroundResumes, static_cast<int>(ads.size()));
   EXPECT_EQ(closeTaps, (std::map<std::string, int>{{"appOpen", 1}, {"rewardVideo", 1}, {"interstitial", 2}}));
   for (const json& j : run.trace("host")) EXPECT_NE(j.value("op", ""), "click") << j.dump();
 }

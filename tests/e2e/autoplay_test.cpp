@@ -431,11 +431,16 @@ TEST(Autoplay, PlaysTheLaneRunnerUntilTheBunnyFallsAndTakesTheFailPopupsNext) {
 
 // The whole game from launch, with the ads ready and with no ads at all: every one of the nine
 // levels is played to its end, in order, and Next of each leads on (level 8 ends with its fall).
+// With ads, without, and with the full-window ads shown (each holding the game until closed).
+// Every level played counts its visit, whichever way it was entered (level 8 comes through level
+// 7's Next), so no played level keeps its new-level tag.
 TEST(Autoplay, PlaysAllNineLevelsFromLaunchWithAndWithoutAds) {
-  for (const char* ads : {"ready", "none"}) {
+  for (const std::string ads : {"ready", "none", "modal"}) {
     TempDir dir;
-    const CliRun run =
-        runCli({"--headless", "--autoplay", "--ads", ads, "--store", dir.file("store.sqlite"), "--trace", "-"});
+    std::vector<std::string> args = {"--headless", "--autoplay", "--ads", ads == "modal" ? "ready" : ads, "--store",
+                                     dir.file("store.sqlite"), "--trace", "-"};
+    if (ads == "modal") args.push_back("--modal-ads");
+    const CliRun run = runCli(args);
     ASSERT_EQ(run.exitCode, 0) << ads << "\n" << run.out << run.err;
     const char* ends[] = {"level 1 (View1): complete",     "level 2 (View2): complete",
                           "level 3 (View3): complete",     "level 4 (View4): complete",
@@ -457,6 +462,12 @@ TEST(Autoplay, PlaysAllNineLevelsFromLaunchWithAndWithoutAds) {
     EXPECT_EQ(levels, (std::vector<std::string>{"View1", "View2", "View3", "View4", "View5", "View6", "MiniGame1",
                                                 "MiniGame2", "MiniGame3"}))
         << ads;
+    std::map<std::string, int> counters;
+    for (const json& l : run.trace("store"))
+      if (l.value("op", "") == "set" && l.value("key", "").rfind("LevelPlay", 0) == 0)
+        counters[l.value("key", "")] = l.value("value", 0);
+    for (int n = 1; n <= 9; ++n)
+      EXPECT_GE(counters["LevelPlay" + std::to_string(n)], 1) << ads << ": level " << n << " keeps its new tag";
   }
 }
 

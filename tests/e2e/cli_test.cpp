@@ -313,7 +313,8 @@ TEST(Offscreen, ScreenshotsOfTheFirstScreenWithoutADisplay) {
 // The emulated reward video: a character's badge goes only when the video is watched to its end.
 // The script closes the app-open ad, opens the character selection, swipes to character 2, asks
 // to unlock it and then closes the video at 25 s (watched) or at 20 s (early). The desktop host
-// offscreen and a headless run with modal ads show the same.
+// offscreen and a headless run with modal ads show the same. The video holds the game still: the
+// reward reaches it at the game time the video started, 5 s later on the host's clock.
 TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
   const struct {
     double closeAt;
@@ -328,7 +329,7 @@ TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
     TempDir dir;
     const std::string closeTap = " tap 703 959\n";  // the host's close button, top right
     const std::string script = dir.write(
-        "s.txt", "at 10" + closeTap +
+        "s.txt", "at 9.5" + closeTap +
                      "at 11 tapnode ZNV_280721_MSPlayBtn.png\n"
                      "at 15 drag 600 400 100 400 0.3\n"
                      "at 17 tapnode DLF_25219_CS_Btn1.png 1\n"
@@ -341,10 +342,14 @@ TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
     const CliRun run = runCli(withStore(dir, args));
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
-    double shownAt = -1;
+    double shownAt = -1, shownT = -1, paidAt = -1;  // the host's clock, the game's
     bool closedWatched = !c.paid;
     for (const json& j : run.trace("host")) {
-      if (j["op"] == "show" && j["ad"] == "rewardVideo") shownAt = j["t"].get<double>();
+      if (j["op"] == "show" && j["ad"] == "rewardVideo") {
+        shownAt = j["at"].get<double>();
+        shownT = j["t"].get<double>();
+      }
+      if (j["op"] == "reward") paidAt = j["at"].get<double>();
       if (j["op"] == "close" && j["ad"] == "rewardVideo") closedWatched = j["watched"].get<bool>();
     }
     ASSERT_GT(shownAt, 18) << "no reward video was shown";
@@ -355,7 +360,8 @@ TEST(DesktopHost, OnlyAVideoWatchedToTheEndPaysTheReward) {
       if (j["name"] == "PlexoraOnUserEarnedReward") earned.push_back(j["t"].get<double>());
     if (c.paid) {
       ASSERT_EQ(earned.size(), 1u);
-      EXPECT_NEAR(earned[0], shownAt + 5, 0.05);
+      EXPECT_NEAR(paidAt, shownAt + 5, 0.05);
+      EXPECT_EQ(earned[0], shownT);
     } else {
       EXPECT_TRUE(earned.empty());
     }

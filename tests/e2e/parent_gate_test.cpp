@@ -13,9 +13,10 @@ namespace {
 using nlohmann::json;
 
 // Closes the app-open ad, plays, takes the free character, opens level 1, closes its
-// interstitial, opens the play-area popup and taps its video button at 30 s.
+// interstitial, opens the play-area popup and taps its video button at 30 s of the script's clock
+// (the game's clock stood still behind the two ads: 7 s less).
 constexpr const char* kToTheVideoButton =
-    "at 10 tap 703 959\n"
+    "at 9.5 tap 703 959\n"
     "at 11 tapnode ZNV_280721_MSPlayBtn.png\n"
     "at 15 tapnode DLF_25219_CS_Btn1.png 0\n"
     "at 22 tapnode New_Level_1.png\n"
@@ -44,11 +45,22 @@ double popAt(const CliRun& run) {
   return -1;
 }
 
-// What the game did: every line but the host's and the touches the host took.
+// What the game did: every line but the host's, the touches the host took and the game's going
+// behind the host's views and back (its sounds paused and its store written through meanwhile).
+// Touches go without their times: the finger that opened the gate lifts while the gate holds the
+// game, at the game time where it stands.
 std::vector<std::string> gameLines(const CliRun& run) {
   std::vector<std::string> out;
-  for (const json& j : run.trace())
-    if (j.value("kind", "") != "host" && !j.contains("host")) out.push_back(j.dump());
+  for (json j : run.trace()) {
+    const std::string kind = j.value("kind", "");
+    if (kind == "host" || j.contains("host") || j.value("background", false)) continue;
+    if (kind == "store" && j.value("op", "") == "flush") continue;
+    if (kind == "input") {
+      j.erase("t");
+      j.erase("frame");
+    }
+    out.push_back(j.dump());
+  }
   return out;
 }
 
@@ -59,16 +71,17 @@ std::string tapAt(double t, const json& rect) {
 
 }  // namespace
 
-// The gate holds the game's touches (the popup's close button at 31 s does nothing), its close
+// The gate holds the game's touches (the popup's close button at 31 s does nothing) and the game
+// itself (it stands still from 30 s to 32 s, when the gate's close button is tapped), its close
 // button opens nothing, and afterwards the popup closes as usual. With the gate off the channel
-// opens at once. Either way the game's own lines are the same.
+// opens at once. Either way the game's own lines are the same, at the same game times, once the
+// run without the gate closes the popup the two seconds earlier that the gate held the game.
 TEST(ParentGateRun, TheGateHoldsTheGamesTouchesAndOpensNothingWhenClosed) {
-  const std::string closePopup = "at 33 tapnode UI_Close.png\n";
-  const CliRun off = runGate("off", closePopup);
+  const CliRun off = runGate("off", "at 31 tapnode UI_Close.png\n");
   ASSERT_EQ(off.exitCode, 0) << off.err;
   ASSERT_EQ(hostOps(off, "open-url").size(), 1u);
   EXPECT_TRUE(hostOps(off, "open-url")[0].value("opened", false));
-  EXPECT_NEAR(hostOps(off, "open-url")[0]["t"].get<double>(), 30, 0.1);
+  EXPECT_NEAR(hostOps(off, "open-url")[0]["at"].get<double>(), 30, 0.1);
   EXPECT_TRUE(hostOps(off, "gate").empty());
 
   // A first run shows where the gate's close button is.
@@ -79,7 +92,8 @@ TEST(ParentGateRun, TheGateHoldsTheGamesTouchesAndOpensNothingWhenClosed) {
   EXPECT_EQ(shown[0].value("event", ""), "shown");
   EXPECT_EQ(shown[0].value("way", ""), "videoChannel");
 
-  const CliRun on = runGate("on", "at 31 tapnode UI_Close.png\n" + tapAt(32, shown[0]["close"]) + closePopup);
+  const CliRun on = runGate("on", "at 31 tapnode UI_Close.png\n" + tapAt(32, shown[0]["close"]) +
+                                      "at 33 tapnode UI_Close.png\n");
   ASSERT_EQ(on.exitCode, 0) << on.err;
   std::vector<std::string> events;
   for (const json& j : hostOps(on, "gate")) events.push_back(j.value("event", ""));
@@ -88,8 +102,10 @@ TEST(ParentGateRun, TheGateHoldsTheGamesTouchesAndOpensNothingWhenClosed) {
   int gateTouches = 0;
   for (const json& j : on.trace("input")) gateTouches += j.value("host", "") == "parentGate";
   EXPECT_EQ(gateTouches, 3);  // the held tap, the close button's began (its end follows the gate)
-  EXPECT_GT(popAt(on), 33);   // only the tap after the gate closes the popup
-  EXPECT_GT(popAt(off), 33);
+  // Only the tap after the gate closes the popup: a game second after the gate showed.
+  const double gateShownT = hostOps(on, "gate")[0]["t"].get<double>();
+  EXPECT_GT(popAt(on), gateShownT + 0.9);
+  EXPECT_EQ(hostOps(on, "gate")[1]["t"].get<double>(), gateShownT);  // the game stood still
 
   EXPECT_EQ(gameLines(on), gameLines(off));
 }

@@ -28,11 +28,11 @@ std::vector<std::string> traceLines(const CliRun& run) {
 
 TEST(Offscreen, EveryScreenOnTheWayIsTakenAndHitboxesChangeOnlyThePixels) {
   TempDir dir;
-  // With the desktop's ads level 1 opens at 29 s behind an interstitial; at 34 s the ad has gone
-  // and its drop marker waits over the bucket.
-  const std::string script = dir.write("s.txt", "at 34 screenshot " + dir.file("room.png") + "\n");
+  // With the desktop's ads the level map's interstitial holds the game from 31.3 s to 34.7 s of
+  // the script's clock, when level 1 opens; at 39.5 s its drop marker waits over the bucket.
+  const std::string script = dir.write("s.txt", "at 39.5 screenshot " + dir.file("room.png") + "\n");
   auto run = [&](const std::string& name, bool hitboxes) {
-    std::vector<std::string> args = {"--offscreen", "--autoplay", "1", "--seconds", "34.5", "--seed", "7",
+    std::vector<std::string> args = {"--offscreen", "--autoplay", "1", "--seconds", "40", "--seed", "7",
                                      "--store", dir.file(name + ".sqlite"), "--screenshots", dir.file(name),
                                      "--script", script, "--trace", "-"};
     if (hitboxes) args.push_back("--hitboxes");

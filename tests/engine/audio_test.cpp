@@ -87,6 +87,42 @@ TEST(AudioEngine, ResumeAllResumesOnlyWhatPauseAllPaused) {
   EXPECT_EQ(audio.playingIds(), (std::vector<int>{music, startedWhilePaused}));
 }
 
+// The background's pause keeps apart from the game's own: the exit popup's pause-all holds the
+// music while an ad covers the game, and the ad's end does not bring the music back under the
+// popup. Sounds the game starts or resumes meanwhile wait for the game's return.
+TEST(AudioEngine, TheBackgroundsPauseLeavesWhatTheGamePausedItselfPaused) {
+  RecordingDevice dev;
+  hop::AudioEngine audio(&dev);
+  const int music = audio.play("music.mp3", true, 1.0f);
+  audio.pauseAll();  // the game's popup
+  const int tap = audio.play("tap.mp3", true, 1.0f);
+
+  audio.pauseForBackground();
+  EXPECT_EQ(status(audio, tap), SoundStatus::paused);
+  const int meanwhile = audio.play("reward.mp3", true, 1.0f);  // a callback in the background
+  EXPECT_EQ(status(audio, meanwhile), SoundStatus::paused);
+  EXPECT_EQ(dev.calls.back(), "pause " + std::to_string(meanwhile));
+  audio.resumeFromBackground();
+  EXPECT_EQ(audio.playingIds(), (std::vector<int>{tap, meanwhile}));
+  EXPECT_EQ(status(audio, music), SoundStatus::paused);  // still the popup's
+  audio.resumeAll();
+  EXPECT_EQ(audio.playingIds(), (std::vector<int>{music, tap, meanwhile}));
+
+  // The game resumes while in the background: heard once it is back. It pauses: it keeps them.
+  audio.pauseAll();
+  audio.pauseForBackground();
+  audio.resumeAll();
+  EXPECT_TRUE(audio.playingIds().empty());
+  audio.resumeFromBackground();
+  EXPECT_EQ(audio.playingIds(), (std::vector<int>{music, tap, meanwhile}));
+  audio.pauseForBackground();
+  audio.pauseAll();
+  audio.resumeFromBackground();
+  EXPECT_TRUE(audio.playingIds().empty());
+  audio.resumeAll();
+  EXPECT_EQ(audio.playingIds(), (std::vector<int>{music, tap, meanwhile}));
+}
+
 TEST(AudioEngine, StopAllAndUnknownIdsAreHarmless) {
   RecordingDevice dev;
   hop::AudioEngine audio(&dev);

@@ -224,6 +224,54 @@ struct CountingApp : Application {
   void applicationWillEnterForeground() override { engine()->director().resume(); }
 };
 
+// A view of the host's in front of the game sends it to the background as a minimized window
+// does, and the two nest: the game runs again once neither holds. Meanwhile the game's clock
+// stands, the running time goes on, the sounds pause and the frame is drawn as it stood.
+TEST(Loop, CoveredAndMinimizedNestAndTheRunningTimeGoesOnMeanwhile) {
+  auto backend = std::make_unique<NullBackend>();
+  NullRenderer& renderer = backend->nullRenderer();
+  EngineConfig config;
+  config.backend = std::move(backend);
+  Engine e(std::move(config));
+  CountingApp app;
+  ASSERT_TRUE(e.launch(app));
+  const int music = e.audio().play("music.mp3", true);
+  e.stepFrames(30);
+  const double t = e.director().time();
+  EXPECT_EQ(e.director().runningTime(), t);
+
+  e.setCovered(true);
+  e.stepFrames(60);
+  EXPECT_TRUE(e.director().isPaused());
+  EXPECT_EQ(e.director().time(), t);
+  EXPECT_NEAR(e.director().runningTime(), t + 1, 1e-6);
+  EXPECT_EQ(e.audio().state(music)->status, SoundStatus::paused);
+  const long drawn = renderer.frames;
+  e.stepFrames(2);
+  EXPECT_EQ(renderer.frames, drawn + 2);  // drawn for the host to draw over
+
+  e.enterBackground();  // the window goes away under the ad and comes back
+  e.setCovered(false);
+  EXPECT_TRUE(e.director().isPaused());
+  e.enterForeground();
+  EXPECT_FALSE(e.director().isPaused());
+  EXPECT_EQ(e.audio().state(music)->status, SoundStatus::playing);
+  e.stepFrames(1);
+  EXPECT_GT(e.director().time(), t);
+
+  e.enterBackground();  // minimized alone: the sounds are left as they are, nothing is drawn
+  e.setCovered(true);
+  e.enterForeground();
+  EXPECT_TRUE(e.director().isPaused());
+  e.setCovered(false);
+  EXPECT_FALSE(e.director().isPaused());
+  e.enterBackground();
+  const long before = renderer.frames;
+  e.stepFrames(3);
+  EXPECT_EQ(renderer.frames, before);
+  EXPECT_EQ(e.audio().state(music)->status, SoundStatus::playing);
+}
+
 TEST(Loop, RunsFixedStepsUntilTheDirectorEnds) {
   Engine e;
   CountingApp app;

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "bridge/ad_sponsor.h"
+#include "bridge/plexora.h"
+#include "hop/engine.h"
 #include "frame/button_rule.h"
 #include "hop/audio.h"
 #include "hop/label.h"
@@ -150,6 +153,61 @@ TEST(MiniGameFrame, HudShowsTheCounterAndAClockThatRunsSixtyToOneInEachMinute) {
   EXPECT_EQ(v->timerSeconds, 0);
 }
 
+// Every view of the host's that covers the game holds it as another activity in front of it
+// would on a phone: the clock and its hand stand still and the music pauses for as long as the
+// view shows (4 s here), and the game goes on where it stood once the view has gone. The
+// more-games page opens from the game's own button, the parent gate from the page's Visit.
+TEST(MiniGameFrame, TheClockStandsStillWhileAViewOfTheHostsCoversTheGame) {
+  const struct {
+    const char* view;
+    void (*open)(Pond&);
+    int backs;  // back keys that close it (0: it ends by itself)
+  } cases[] = {
+      {"moreApps", [](Pond& p) { p.game.tapNode(p.view->moreGamesButton); }, 1},
+      {"parentGate",
+       [](Pond& p) {
+         p.game.tapNode(p.view->moreGamesButton);
+         const hop::Rect visit = p.game.host().sdk().layout().visitButton();
+         p.game.host().touchBegan({visit.midX(), visit.midY()});
+       },
+       2},
+      {"rating", [](Pond&) { AdSponsor::RateGame(); }, 1},
+      {"interstitial", [](Pond&) { Plexora::showInterstitialAds(); }, 1},
+      {"rewardVideo", [](Pond&) { Plexora::showRewardAds(); }, 1},
+      {"sponsorVideo", [](Pond&) { AdSponsor::showVideoSponsorAds(); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.view);
+    HarnessOptions options;
+    options.modalAds = true;
+    Pond p(1, options);
+    MiniGame1* v = p.view;
+    p.game.advance(0.5);
+    ASSERT_EQ(v->timerLabel->string(), "01 : 60");
+    const double t = p.game.time();
+    const float hand = v->clockHand->rotation();
+    ASSERT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::playing);
+
+    c.open(p);
+    EXPECT_STREQ(p.game.host().modalName(), c.view);
+    p.game.frames(240);
+    EXPECT_TRUE(p.game.engine().covered());
+    EXPECT_EQ(p.game.time(), t);
+    EXPECT_EQ(v->timerLabel->string(), "01 : 60");
+    EXPECT_EQ(v->clockHand->rotation(), hand);
+    EXPECT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::paused);
+
+    for (int n = 0; n < c.backs; ++n) p.game.host().back();
+    if (c.backs == 0) p.game.frames(70);  // the sponsor video's 5 s are over
+    EXPECT_FALSE(p.game.host().modal());
+    EXPECT_FALSE(p.game.engine().covered());
+    EXPECT_EQ(p.game.audio().state(soundID)->status, hop::SoundStatus::playing);
+    p.game.advance(0.6);
+    EXPECT_EQ(v->timerLabel->string(), "01 : 59");
+    EXPECT_GT(v->clockHand->rotation(), hand);
+  }
+}
+
 TEST(MiniGameFrame, EveryCountRewritesTheCounterAndBothPopupScoresWithTheirShadows) {
   Pond p;
   MiniGame1* v = p.view;
@@ -190,22 +248,25 @@ TEST(MiniGameFrame, APopupOpensBehindTheDimmerWithItsSoundAndItsButtonsActOnlyOn
   EXPECT_EQ(p.game.playCount("Other button.mp3"), 1);
 }
 
-// Where each button leads, from the fail popup and from the complete popup.
+// Where each button leads, from the fail popup and from the complete popup, and the play counter
+// the way in raises at once: Next after a win opens level 8 itself and counts its visit, as the
+// level map and the popups do (the level-complete screen counts level 8 when its bar is full).
 TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
   struct Case {
     bool won;
     int button;  // 0 Level, 1 Replay, 2 Next
     const char* screen;
     double fade;
-    int levelNo;  // LEVEL_NO afterwards
+    int levelNo;        // LEVEL_NO afterwards
+    const char* raised;  // the play counter written, "" none
   };
   const Case cases[] = {
-      {false, 0, "LevelScreen", 0.5, 7},
-      {false, 1, "MiniGame1", 1.0, 7},
-      {false, 2, "LoadingScreen_Complete", 0.5, 8},
-      {true, 0, "LevelScreen", 0.5, 7},
-      {true, 1, "MiniGame1", 1.0, 7},
-      {true, 2, "MiniGame2", 0.5, 7},
+      {false, 0, "LevelScreen", 0.5, 7, ""},
+      {false, 1, "MiniGame1", 1.0, 7, ""},
+      {false, 2, "LoadingScreen_Complete", 0.5, 8, ""},
+      {true, 0, "LevelScreen", 0.5, 7, ""},
+      {true, 1, "MiniGame1", 1.0, 7, ""},
+      {true, 2, "MiniGame2", 0.5, 7, "LevelPlay8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.won ? "complete" : "fail") + " popup, button " + std::to_string(c.button));
@@ -218,8 +279,13 @@ TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
     const minigame::ResultPopup& popup = c.won ? p.view->completePopup : p.view->failPopup;
     hop::Sprite* buttons[] = {popup.levelButton, popup.replayButton, popup.nextButton};
     const auto before = p.game.trace("scene").size();
+    const auto storeBefore = p.game.trace("store").size();
     p.game.tapNode(buttons[c.button]);
     EXPECT_EQ(LEVEL_NO, c.levelNo);
+    std::string written;
+    const auto store = p.game.trace("store");
+    for (auto i = storeBefore; i < store.size(); ++i)
+      if (store[i].value("op", "") == "set") written += store[i].value("key", "") + "=" + std::to_string(store[i].value("value", 0));
     if (std::string(c.screen) == "MiniGame2" && !createLevelScene(8)) {
       EXPECT_EQ(p.game.trace("scene").size(), before);  // level 8 is not part of this build
       continue;
@@ -228,6 +294,10 @@ TEST(MiniGameFrame, EachPopupButtonReplacesTheSceneAsTheTableSays) {
     EXPECT_EQ(s.op, "replace");
     EXPECT_EQ(s.screen, c.screen);
     EXPECT_DOUBLE_EQ(s.fade, c.fade);
+    EXPECT_EQ(written, *c.raised ? std::string(c.raised) + "=1" : "");
+    if (*c.raised) {
+      EXPECT_EQ(LevelValue[8], 1);
+    }
   }
 }
 

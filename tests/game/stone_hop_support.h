@@ -20,7 +20,7 @@ struct Pond {
   // A swipe starts anywhere on the pond; this point leaves room in every direction.
   static constexpr hop::Vec2 kSwipeFrom{384, 600};
 
-  explicit Pond(int music = 1) {
+  explicit Pond(int music = 1, HarnessOptions options = {}) : game(std::move(options)) {
     game.frames(1);
     MUSIC = music;
     game.director().replaceScene(MiniGame1::createScene());

@@ -35,7 +35,8 @@ TempStore::~TempStore() {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(path_ + suffix, ec);
 }
 
-GameHarness::GameHarness(HarnessOptions options) : options_(std::move(options)), host_(options_.ads) {
+GameHarness::GameHarness(HarnessOptions options)
+    : options_(std::move(options)), host_(options_.ads, {.modal = options_.modalAds}) {
   // A fresh process: every global back to its start value.
   resetGlobals();
   if (options_.storePath.empty()) {
@@ -72,8 +73,9 @@ void GameHarness::advance(double seconds) { engine_->advance(seconds); }
 void GameHarness::frames(int n) { engine_->stepFrames(n); }
 
 bool GameHarness::advanceUntil(const std::function<bool()>& pred, double maxSeconds) {
-  const double end = time() + maxSeconds;
-  while (time() < end) {
+  // The running time: it goes on while a host view holds the game still.
+  const double end = engine_->director().runningTime() + maxSeconds;
+  while (engine_->director().runningTime() < end) {
     engine_->stepFrame();
     if (pred()) return true;
   }

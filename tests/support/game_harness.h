@@ -55,6 +55,9 @@ struct HarnessOptions {
   std::string storePath;  // empty: a temporary store of the harness's own
   bool launch = true;     // false: call launch() yourself (after setting host answers)
   bool draws = true;      // false: frames are stepped without drawing, as the headless game runs
+  // The host's full-window ads, pages and dialogs show and hold the game until they are closed
+  // (through host()), as with --modal-ads; without, they pass at once unseen.
+  bool modalAds = false;
 };
 
 class GameHarness {

@@ -70,6 +70,14 @@ class AudioEngine {
   // Pauses every playing sound; resumeAll() resumes exactly those that are still paused.
   void pauseAll();
   void resumeAll();
+  // The game goes behind another view (an ad, a dialog): every playing sound pauses, and a sound
+  // started meanwhile starts paused, until resumeFromBackground() resumes exactly those. It keeps
+  // apart from pauseAll()/resumeAll(): what the game paused itself stays paused when the game
+  // returns, and what the game resumes meanwhile waits for the return. Traced as pause-all and
+  // resume-all with "background": true.
+  void pauseForBackground();
+  void resumeFromBackground();
+  bool inBackground() const { return background_; }
 
   // Engine thread, once per frame: marks the one-shot sounds the device reports ended as stopped.
   void update();
@@ -88,7 +96,7 @@ class AudioEngine {
   std::vector<int> playingIds() const;
 
  private:
-  void traceOp(const char* op, int id, const SoundState* s);
+  void traceOp(const char* op, int id, const SoundState* s, bool background = false);
   // The sound has just stopped: remembered as the latest stopped one, the oldest forgotten.
   void stopped(int id);
 
@@ -97,6 +105,8 @@ class AudioEngine {
   Trace* trace_ = nullptr;
   std::map<int, SoundState> sounds_;
   std::set<int> pausedByPauseAll_;
+  std::set<int> pausedForBackground_;
+  bool background_ = false;
   std::deque<int> stoppedOrder_;  // ids of stopped sounds, oldest first
   std::set<std::string> missingLogged_;
   std::vector<int> finishedScratch_;

@@ -54,10 +54,13 @@ class Director {
   void end() { ended_ = true; }
   bool hasEnded() const { return ended_; }
   // Frame loop stopped (the application is in the background): steps do nothing but run posted
-  // tasks.
+  // tasks (and, while drawWhilePaused, draw the frame as it stands).
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }
   bool isPaused() const { return paused_; }
+  // A view of the host's own is drawn over the paused game (Engine::setCovered): the scene keeps
+  // being drawn as it stood, unchanged, so that there is a frame to draw over.
+  void setDrawWhilePaused(bool on) { drawWhilePaused_ = on; }
 
   void setAnimationInterval(float seconds);
   float animationInterval() const { return interval_; }
@@ -79,6 +82,10 @@ class Director {
   // Frames stepped and game time so far.
   uint64_t frame() const { return frame_; }
   double time() const { return time_; }
+  // Seconds of every step so far, those in the background included: the game time plus the time
+  // the game stood still behind something else. The clock of what runs beside the game (the
+  // host's ads, a script); it equals time() as long as the game was never paused.
+  double runningTime() const { return time_ + pausedSeconds_; }
 
   // Deletes every scene and every node (engine teardown).
   void shutdown();
@@ -106,6 +113,7 @@ class Director {
   void releaseBelowRunning();
   void holdScene(Scene* s);
   void runTasks();
+  void drawFrame();
   void traceScene(Op op, Scene* scene, float fade);
 
   Engine& engine_;
@@ -120,9 +128,11 @@ class Director {
   float interval_ = 1.0f / 60;
   bool ended_ = false;
   bool paused_ = false;
+  bool drawWhilePaused_ = false;
   bool displayStats_ = false;
   uint64_t frame_ = 0;
   double time_ = 0;
+  double pausedSeconds_ = 0;
 };
 
 }  // namespace hop

@@ -90,11 +90,21 @@ class Engine {
   // Background and foreground, as the backend reports them.
   void enterBackground();
   void enterForeground();
+  // The host puts a view of its own in front of the game (a full-window ad, a dialog) and takes
+  // it away. The game is in the background while it is covered, as when the window is minimized
+  // (the frame loop stops, the store is written through), and its sounds pause too; the scene
+  // goes on being drawn as it stood, for the host to draw over. Minimized and covered nest: the
+  // game returns once neither holds.
+  void setCovered(bool covered);
+  bool covered() const { return covered_; }
+  bool inBackground() const { return minimized_ || covered_; }
 
   // Writes a `dump` trace line for each node of the running scene, in drawing order.
   void dumpScene();
 
  private:
+  bool minimized_ = false;  // the backend reported the background (the window went away)
+  bool covered_ = false;    // a view of the host's is in front (setCovered)
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<FileLookup> files_;

@@ -37,6 +37,11 @@ int AudioEngine::play(const std::string& file, bool loop, float volume) {
     path = file;
   }
   if (path && device_ != nullptr) device_->play(id, *path, loop, s.volume);
+  if (background_) {
+    s.status = SoundStatus::paused;
+    pausedForBackground_.insert(id);
+    if (path && device_ != nullptr) device_->pause(id);
+  }
   return id;
 }
 
@@ -60,6 +65,7 @@ void AudioEngine::stop(int id) {
   if (it == sounds_.end() || it->second.status == SoundStatus::stopped) return;
   it->second.status = SoundStatus::stopped;
   pausedByPauseAll_.erase(id);
+  pausedForBackground_.erase(id);
   if (device_ != nullptr) device_->stop(id);
   stopped(id);
 }
@@ -74,6 +80,7 @@ void AudioEngine::stopAll() {
     ids.push_back(id);
   }
   pausedByPauseAll_.clear();
+  pausedForBackground_.clear();
   for (const int id : ids) stopped(id);
 }
 
@@ -85,6 +92,9 @@ void AudioEngine::pauseAll() {
     pausedByPauseAll_.insert(id);
     if (device_ != nullptr) device_->pause(id);
   }
+  // Held for the background, they are the game's to resume now.
+  pausedByPauseAll_.insert(pausedForBackground_.begin(), pausedForBackground_.end());
+  pausedForBackground_.clear();
 }
 
 void AudioEngine::resumeAll() {
@@ -92,10 +102,39 @@ void AudioEngine::resumeAll() {
   for (const int id : pausedByPauseAll_) {
     const auto it = sounds_.find(id);
     if (it == sounds_.end() || it->second.status != SoundStatus::paused) continue;
+    if (background_) {
+      pausedForBackground_.insert(id);  // heard once the game is back
+      continue;
+    }
     it->second.status = SoundStatus::playing;
     if (device_ != nullptr) device_->resume(id);
   }
   pausedByPauseAll_.clear();
+}
+
+void AudioEngine::pauseForBackground() {
+  if (background_) return;
+  background_ = true;
+  traceOp("pause-all", 0, nullptr, true);
+  for (auto& [id, s] : sounds_) {
+    if (s.status != SoundStatus::playing) continue;
+    s.status = SoundStatus::paused;
+    pausedForBackground_.insert(id);
+    if (device_ != nullptr) device_->pause(id);
+  }
+}
+
+void AudioEngine::resumeFromBackground() {
+  if (!background_) return;
+  background_ = false;
+  traceOp("resume-all", 0, nullptr, true);
+  for (const int id : pausedForBackground_) {
+    const auto it = sounds_.find(id);
+    if (it == sounds_.end() || it->second.status != SoundStatus::paused) continue;
+    it->second.status = SoundStatus::playing;
+    if (device_ != nullptr) device_->resume(id);
+  }
+  pausedForBackground_.clear();
 }
 
 void AudioEngine::update() {
@@ -110,6 +149,7 @@ void AudioEngine::markFinished(int id) {
   if (it == sounds_.end() || it->second.loop || it->second.status == SoundStatus::stopped) return;
   it->second.status = SoundStatus::stopped;
   pausedByPauseAll_.erase(id);
+  pausedForBackground_.erase(id);
   stopped(id);
 }
 
@@ -135,7 +175,7 @@ std::vector<int> AudioEngine::playingIds() const {
   return ids;
 }
 
-void AudioEngine::traceOp(const char* op, int id, const SoundState* s) {
+void AudioEngine::traceOp(const char* op, int id, const SoundState* s, bool background) {
   if (trace_ == nullptr || !trace_->enabled()) return;
   std::vector<TraceField> f{{"op", op}};
   if (s != nullptr && id > 0) {
@@ -146,6 +186,7 @@ void AudioEngine::traceOp(const char* op, int id, const SoundState* s) {
   } else if (id > 0) {
     f.push_back({"id", id});
   }
+  if (background) f.push_back({"background", true});
   trace_->write("sound", f);
 }
 

@@ -192,7 +192,11 @@ void Director::setAnimationInterval(float seconds) {
 void Director::step(float dt) {
   if (!(dt > 0)) dt = 0;
   if (paused_) {
+    pausedSeconds_ += dt;
+    const bool covered = drawWhilePaused_;
     runTasks();
+    // The frame in which the cover goes (a task may take it away) is drawn too: nothing else is.
+    if (covered || drawWhilePaused_) drawFrame();
     return;
   }
   ++frame_;
@@ -212,21 +216,23 @@ void Director::step(float dt) {
     if (transition_.elapsed >= transition_.duration - kEps) finishTransition();
   }
   applyRequests();
-
-  if (engine_.backend().drawsFrames()) {
-    Renderer& r = engine_.backend().renderer();
-    r.beginFrame({0, 0, 0, 255});
-    {
-      DrawContext dc(r);
-      draw(dc);
-    }
-    r.endFrame();
-  }
+  drawFrame();
 
   engine_.scheduler().purge();
   engine_.actions().purge();
   engine_.nodes().collect();
   engine_.textures().collect();
+}
+
+void Director::drawFrame() {
+  if (!engine_.backend().drawsFrames()) return;
+  Renderer& r = engine_.backend().renderer();
+  r.beginFrame({0, 0, 0, 255});
+  {
+    DrawContext dc(r);
+    draw(dc);
+  }
+  r.endFrame();
 }
 
 void Director::draw(DrawContext& dc) {

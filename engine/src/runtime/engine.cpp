@@ -144,13 +144,30 @@ void Engine::advance(double seconds) {
 }
 
 void Engine::enterBackground() {
+  const bool covered = covered_;
+  minimized_ = true;
   // The host may be killed in the background: what was stored so far goes to disk first.
   store_->flush();
-  if (app_) app_->applicationDidEnterBackground();
+  if (app_ && !covered) app_->applicationDidEnterBackground();
 }
 
 void Engine::enterForeground() {
-  if (app_) app_->applicationWillEnterForeground();
+  minimized_ = false;
+  if (app_ && !covered_) app_->applicationWillEnterForeground();
+}
+
+void Engine::setCovered(bool covered) {
+  if (covered == covered_) return;
+  covered_ = covered;
+  director_->setDrawWhilePaused(covered);
+  if (covered) {
+    audio_->pauseForBackground();
+    store_->flush();
+    if (app_ && !minimized_) app_->applicationDidEnterBackground();
+  } else {
+    if (app_ && !minimized_) app_->applicationWillEnterForeground();
+    audio_->resumeFromBackground();
+  }
 }
 
 }  // namespace hop

@@ -80,7 +80,7 @@ void AutoplayDriver::levelFinished() {
 
 void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
   hop::Director& d = engine.director();
-  now_ = d.time();
+  now_ = d.runningTime();  // the host's ads run on while the game stands behind them
   input_ = &input;
   if (finished_) return;
   if (started_ && !firstFrameSaid_) {
@@ -101,7 +101,12 @@ void AutoplayDriver::frame(hop::Engine& engine, InputSink& input) {
 
   hop::Scene* scene = d.runningScene();
   const std::string name = scene ? scene->screenName() : "";
-  if (name != screen_ || scene != scene_) onScreenChanged(name, scene);
+  if (name != screen_ || scene != scene_) {
+    // The tap on a host view's close button let the game go on to a new screen before the finger
+    // was lifted: it is lifted from the host, which holds that touch until it ends.
+    if (finger_.isDown() && input.hostHoldsTouch()) finger_.lift(input);
+    onScreenChanged(name, scene);
+  }
   if (now_ > deadline_) {
     std::ostringstream why;
     why << "gave up: " << deadlineWhat_ << " did not complete in time";

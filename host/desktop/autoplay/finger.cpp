@@ -29,6 +29,10 @@ void Finger::clear() {
   steer_ = nullptr;
 }
 
+void Finger::lift(InputSink& input) {
+  if (down_) send(input, {Step::release, at_, 1});
+}
+
 void Finger::send(InputSink& input, const Step& step) {
   switch (step.op) {
     case Step::press: input.touchBegan(step.p); down_ = true; break;

@@ -32,6 +32,8 @@ class Finger {
   bool busy() const { return !steps_.empty() || wait_ > 0 || steer_; }
   // Forgets every gesture (the screen changed); a finger that is down stays where the screen left it.
   void clear();
+  // Lifts a finger that is down where it is, at once.
+  void lift(InputSink& input);
   bool isDown() const { return down_; }
   hop::Vec2 at() const { return at_; }
 

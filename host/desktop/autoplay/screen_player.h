@@ -18,7 +18,7 @@ class PlayContext {
  public:
   virtual ~PlayContext() = default;
 
-  virtual double now() const = 0;          // game seconds
+  virtual double now() const = 0;          // seconds on the running clock (the host's ads go on)
   virtual double screenSince() const = 0;  // when this screen opened
   virtual const std::string& screen() const = 0;
   virtual const SceneLook& look() const = 0;
