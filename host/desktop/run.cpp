@@ -46,6 +46,7 @@ bool readFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
+#ifndef BUNNY_HEADLESS_ONLY
 bool hasDisplay() {
 #ifdef __EMSCRIPTEN__
   return true;  // the page is the display
@@ -71,6 +72,7 @@ std::unique_ptr<hop::SdlBackend> makeSdlBackend(const Options& o, bool offscreen
   }
   return hop::SdlBackend::create(s);
 }
+#endif
 
 }  // namespace
 
@@ -176,6 +178,9 @@ std::string GameSession::Run::start() {
     overlay = wrapped.get();
     backend = std::move(wrapped);
   } else {
+#ifdef BUNNY_HEADLESS_ONLY
+    return "--headless is needed: this build has no window";
+#else
     std::unique_ptr<hop::SdlBackend> s;
     bool offscreen = o.mode == RunMode::offscreen;
     if (!offscreen && !hasDisplay()) {
@@ -193,12 +198,15 @@ std::string GameSession::Run::start() {
     auto wrapped = std::make_unique<OverlayBackend>(std::move(s));
     overlay = wrapped.get();
     backend = std::move(wrapped);
+#endif
   }
 
   hop::EngineConfig config;
   config.seed = o.seed;
+#ifndef BUNNY_HEADLESS_ONLY
   if (!o.seedGiven && o.mode == RunMode::window && sdl && !sdl->offscreen())
     config.seed = std::random_device{}();  // a player gets a new game each time
+#endif
   const std::uint32_t seed = config.seed;  // the host's own random stream starts from it too
   config.storePath = store;
   config.assetsDir = assets;
@@ -227,6 +235,7 @@ std::string GameSession::Run::start() {
   hop::Backend* platform = &overlay->inner();
   host->setUrlOpener([platform](const std::string& url) { return platform->openURL(url); });
   overlay->setUrlHook([host](const std::string& url) { return host->openUrlFromGame(url); });
+#ifndef BUNNY_HEADLESS_ONLY
   if (sdl) {
     DesktopHost* desktopHost = desktop.get();
     InputRouter* r = router.get();
@@ -244,6 +253,7 @@ std::string GameSession::Run::start() {
       takeHostInput(window, d.width, d.height, *r);
     });
   }
+#endif
   if (!o.screenshotsDir.empty()) {
     shots = std::make_unique<ScreenshotTaker>(o.screenshotsDir);
     ScreenshotTaker* taker = shots.get();

@@ -5,7 +5,7 @@
 #include "backends/sdl/sdl_log.h"
 
 #ifdef __EMSCRIPTEN__
-#include <emscripten/em_js.h>
+#include <emscripten.h>
 
 // A new tab that cannot reach back to the game's page (noopener), never the page itself. With
 // noopener the browser gives no handle back, so a blocked pop-up cannot be told apart; false only
