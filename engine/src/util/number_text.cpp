@@ -275,6 +275,9 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // digits * 10^exponent for a decimal kept as a big integer, exactly rounded.
 double bigToDouble(BigNumber digits, int exponent) {
   if (digits.isZero()) return 0.0;
+  // Far past the range whatever the digits (they hold at most 1,300 figures).
+  if (exponent > 400) return std::numeric_limits<double>::infinity();
+  if (exponent < -2000) return 0.0;
   const int length = digits.bitLength();
   // Past the range on either side (10^exponent bounds read from the bit length: 2^3.32 > 10).
   if (exponent > 0 && length + exponent * 3 > 1100) return std::numeric_limits<double>::infinity();
