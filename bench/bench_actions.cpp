@@ -1,14 +1,18 @@
 // 10,000 sprites, each running a forever sequence of move, scale and fade: one frame of the action
 // pass, against a hand-written loop that animates the same fields of plain structs, and against the
 // same hand-written loop over the same 10,000 sprites through their setters (a game's per-frame
-// update written without actions).
+// update written without actions). And the pool that holds the running actions' state, under the
+// churn of actions starting and ending, against the standard library's pool resource.
 #include <cmath>
 #include <cstdint>
+#include <memory_resource>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench_figures.h"
 #include "hop/engine.h"
+#include "hop/run_pool.h"
 #include "hop/scene.h"
 #include "hop/sprite.h"
 
@@ -163,6 +167,52 @@ void BM_HandLoopOnSprites(benchmark::State& state) {
 }
 BENCHMARK(BM_HandLoopOnSprites)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
+// 10,000 live runs of the sizes actions have (one to eight steps); each iteration ends 1,000 of
+// them, picked at random, and starts 1,000 new ones.
+struct Churn {
+  static constexpr int kLive = 10000, kTurn = 1000;
+  std::vector<std::size_t> sizes, picks;
+  Churn() {
+    std::mt19937 g(11);
+    for (int i = 0; i < 1 << 16; ++i) {
+      sizes.push_back(56 + 48 * (1 + g() % 8));
+      picks.push_back(g() % kLive);
+    }
+  }
+  template <class Alloc, class Free>
+  void run(benchmark::State& state, Alloc alloc, Free free) {
+    std::vector<void*> live(kLive);
+    std::vector<std::size_t> bytes(kLive);
+    std::size_t next = 0;
+    for (int i = 0; i < kLive; ++i) live[i] = alloc(bytes[i] = sizes[next++ % sizes.size()]);
+    for (auto _ : state) {
+      for (int k = 0; k < kTurn; ++k) {
+        const std::size_t i = picks[next % picks.size()];
+        free(live[i], bytes[i]);
+        live[i] = alloc(bytes[i] = sizes[next++ % sizes.size()]);
+        *static_cast<char*>(live[i]) = 1;
+      }
+      benchmark::ClobberMemory();
+    }
+    for (int i = 0; i < kLive; ++i) free(live[i], bytes[i]);
+    state.SetItemsProcessed(state.iterations() * kTurn);
+  }
+};
+
+void BM_RunPoolChurn(benchmark::State& state) {
+  hop::detail::RunPool pool;
+  Churn().run(
+      state, [&](std::size_t n) { return pool.allocate(n); }, [&](void* p, std::size_t n) { pool.deallocate(p, n); });
+}
+BENCHMARK(BM_RunPoolChurn)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
+void BM_StdPoolChurn(benchmark::State& state) {
+  std::pmr::unsynchronized_pool_resource pool;
+  Churn().run(
+      state, [&](std::size_t n) { return pool.allocate(n, 8); }, [&](void* p, std::size_t n) { pool.deallocate(p, n, 8); });
+}
+BENCHMARK(BM_StdPoolChurn)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +226,9 @@ int main(int argc, char** argv) {
     hopbench::figure("actions_frame_10000_sprites", hop / 1000, "ms");
   }
   if (hop > 0 && hand > 0) hopbench::figure("actions_vs_hand_loop_on_sprites", hop / hand, "x");
+  const double ours = rec.time("BM_RunPoolChurn" + kMedian);
+  const double stdPool = rec.time("BM_StdPoolChurn" + kMedian);
+  if (ours > 0 && stdPool > 0) hopbench::figure("run_pool_vs_std_pool_resource", ours / stdPool, "x");
   benchmark::Shutdown();
   return 0;
 }

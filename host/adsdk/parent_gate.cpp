@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "hop/random.h"
+
 namespace {
 constexpr const char* kWords[] = {"zero",    "one",     "two",       "three",    "four",
                                   "five",    "six",     "seven",     "eight",    "nine",
@@ -10,7 +12,7 @@ constexpr const char* kWords[] = {"zero",    "one",     "two",       "three",   
                                   "fifteen", "sixteen", "seventeen", "eighteen", "nineteen",
                                   "twenty"};
 
-int draw(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+int draw(std::mt19937& random, int low, int high) { return hop::uniformIntOf(random, low, high); }
 }  // namespace
 
 std::string ParentGate::inWords(int n) {

@@ -1,8 +1,14 @@
 #include "host_thread.h"
 
-HostThread::HostThread() : thread_([this] { loop(); }) {}
+HostThread::HostThread(bool ofItsOwn) {
+  if (ofItsOwn) thread_ = std::thread([this] { loop(); });
+}
 
 HostThread::~HostThread() {
+  if (!thread_.joinable()) {
+    runQueued();
+    return;
+  }
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -20,6 +26,10 @@ void HostThread::send(std::function<void()> job) {
 }
 
 void HostThread::waitIdle() {
+  if (!thread_.joinable()) {
+    runQueued();
+    return;
+  }
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
 }
@@ -39,4 +49,16 @@ void HostThread::loop() {
     idle_.notify_all();
   }
   idle_.notify_all();
+}
+
+void HostThread::runQueued() {
+  for (;;) {
+    std::vector<std::function<void()>> jobs;
+    {
+      std::lock_guard lock(mutex_);
+      jobs.swap(queue_);
+    }
+    if (jobs.empty()) return;
+    for (auto& job : jobs) job();
+  }
 }

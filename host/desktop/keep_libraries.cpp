@@ -1,5 +1,9 @@
 #include "keep_libraries.h"
 
+#ifdef __EMSCRIPTEN__
+// The web build loads no shared libraries.
+void keepLoadedLibraries() {}
+#else
 #include <dlfcn.h>
 #include <link.h>
 
@@ -37,3 +41,4 @@ void keepLoadedLibraries() {
   // RTLD_NOLOAD only finds what is loaded; RTLD_NODELETE then keeps it past its last dlclose.
   for (const std::string& name : opened.names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
+#endif

@@ -27,6 +27,7 @@
 #include "screenshot_taker.h"
 #include "script_player.h"
 #include "sdl_host_input.h"
+#include "session.h"
 #include "store_paths.h"
 #include "user_paths.h"
 
@@ -46,10 +47,15 @@ bool readFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
+#ifndef BUNNY_HEADLESS_ONLY
 bool hasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page is the display
+#else
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x && *x) || (wayland && *wayland) || std::getenv("SDL_VIDEODRIVER");
+#endif
 }
 
 std::unique_ptr<hop::SdlBackend> makeSdlBackend(const Options& o, bool offscreen) {
@@ -67,9 +73,12 @@ std::unique_ptr<hop::SdlBackend> makeSdlBackend(const Options& o, bool offscreen
   }
   return hop::SdlBackend::create(s);
 }
+#endif
+
+}  // namespace
 
 // Everything the run needs, built in order and torn down in reverse (the host before the engine).
-struct Run {
+struct GameSession::Run {
   const Options& o;
   std::vector<ScriptCommand> script;
   std::string assets, store;
@@ -81,9 +90,15 @@ struct Run {
   std::unique_ptr<DesktopHost> desktop;
   std::unique_ptr<InputRouter> router;
   std::unique_ptr<ScreenshotTaker> shots;
+  // From the launch on.
+  std::unique_ptr<AppDelegate> app;
+  std::unique_ptr<ScriptPlayer> player;
+  hop::FrameHooks hooks;
 
   explicit Run(const Options& options) : o(options) {}
   ~Run() {
+    player.reset();
+    app.reset();
     if (overlay) {
       overlay->setDrawHook({});
       overlay->setPollHook({});
@@ -101,10 +116,13 @@ struct Run {
   std::string prepare();
   // Backend, engine, host; an error text when they cannot be had.
   std::string start();
-  int loop();
+  // The game's launch and the hooks of its frames; false when the game did not start.
+  bool launch();
+  // After the last frame: the exit code.
+  int finish();
 };
 
-std::string Run::prepare() {
+std::string GameSession::Run::prepare() {
   if (!o.assetsDir.empty()) {
     std::error_code ec;
     if (!std::filesystem::is_directory(o.assetsDir, ec)) return "--assets: no folder '" + o.assetsDir + "'";
@@ -155,7 +173,7 @@ std::string Run::prepare() {
   return {};
 }
 
-std::string Run::start() {
+std::string GameSession::Run::start() {
   std::unique_ptr<hop::Backend> backend;
   if (o.mode == RunMode::headless) {
     // Nobody sees a headless frame, so it is not drawn. Wrapped too, so that the game's openURL
@@ -166,6 +184,9 @@ std::string Run::start() {
     overlay = wrapped.get();
     backend = std::move(wrapped);
   } else {
+#ifdef BUNNY_HEADLESS_ONLY
+    return "--headless is needed: this build has no window";
+#else
     std::unique_ptr<hop::SdlBackend> s;
     bool offscreen = o.mode == RunMode::offscreen;
     if (!offscreen && !hasDisplay()) {
@@ -183,12 +204,15 @@ std::string Run::start() {
     auto wrapped = std::make_unique<OverlayBackend>(std::move(s));
     overlay = wrapped.get();
     backend = std::move(wrapped);
+#endif
   }
 
   hop::EngineConfig config;
   config.seed = o.seed;
+#ifndef BUNNY_HEADLESS_ONLY
   if (!o.seedGiven && o.mode == RunMode::window && sdl && !sdl->offscreen())
     config.seed = std::random_device{}();  // a player gets a new game each time
+#endif
   const std::uint32_t seed = config.seed;  // the host's own random stream starts from it too
   config.storePath = store;
   config.assetsDir = assets;
@@ -217,6 +241,7 @@ std::string Run::start() {
   hop::Backend* platform = &overlay->inner();
   host->setUrlOpener([platform](const std::string& url) { return platform->openURL(url); });
   overlay->setUrlHook([host](const std::string& url) { return host->openUrlFromGame(url); });
+#ifndef BUNNY_HEADLESS_ONLY
   if (sdl) {
     DesktopHost* desktopHost = desktop.get();
     InputRouter* r = router.get();
@@ -234,6 +259,7 @@ std::string Run::start() {
       takeHostInput(window, d.width, d.height, *r);
     });
   }
+#endif
   if (!o.screenshotsDir.empty()) {
     shots = std::make_unique<ScreenshotTaker>(o.screenshotsDir);
     ScreenshotTaker* taker = shots.get();
@@ -242,25 +268,24 @@ std::string Run::start() {
   return {};
 }
 
-int Run::loop() {
+bool GameSession::Run::launch() {
   hop::Engine& e = *engine;
   hop::Director& d = e.director();
-  AppDelegate app;
-  if (!e.launch(app)) {
+  app = std::make_unique<AppDelegate>();
+  if (!e.launch(*app)) {
     std::fprintf(stderr, "bunny-care: the game did not start\n");
-    return 1;
+    return false;
   }
   if (o.stats) d.setDisplayStats(true);  // the launch switches it off
   AdControl& ads = desktop ? static_cast<AdControl&>(*desktop) : *recording;
-  ScriptPlayer player(std::move(script), ads);
+  player = std::make_unique<ScriptPlayer>(std::move(script), ads);
 
   // The one frame of the engine, with the host, the script and the autoplay before each step.
-  hop::FrameHooks hooks;
-  hooks.beforeStep = [&] {
+  hooks.beforeStep = [this, &e, &d] {
     if (e.trace().writeFailed()) return false;  // nobody reads the trace any more (said below)
-    if (o.seconds && d.time() + player.backgroundSeconds() >= *o.seconds - 1e-9) return false;
+    if (o.seconds && d.time() + player->backgroundSeconds() >= *o.seconds - 1e-9) return false;
     if (desktop) desktop->frame();
-    player.frame(e, *router);
+    player->frame(e, *router);
     if (autoplay) {
       autoplay->frame(e, *router);
       if (autoplay->finished()) return false;
@@ -269,16 +294,20 @@ int Run::loop() {
     if (desktop) desktop->sync();
     return true;
   };
-  if (shots) hooks.afterPresent = [&] { shots->afterFrame(e, desktop && desktop->modal()); };
-  e.runFrames(hooks);
+  if (shots) hooks.afterPresent = [this, &e] { shots->afterFrame(e, desktop && desktop->modal()); };
+  return true;
+}
+
+int GameSession::Run::finish() {
+  hop::Engine& e = *engine;
   e.store().flush();
   e.trace().flush();
   const bool traceLost = e.trace().writeFailed();
 
   int code = 0;
   if (autoplay && autoplay->finished()) code = autoplay->exitCode();
-  if (player.failures() > 0) {
-    std::fprintf(stderr, "bunny-care: %d script command(s) could not be carried out\n", player.failures());
+  if (player->failures() > 0) {
+    std::fprintf(stderr, "bunny-care: %d script command(s) could not be carried out\n", player->failures());
     code = code ? code : 1;
   }
   if (shots && shots->failed() > 0) code = code ? code : 1;
@@ -289,14 +318,50 @@ int Run::loop() {
   return code;
 }
 
-}  // namespace
+GameSession::GameSession(const Options& options) : options_(options) {}
 
-int runGame(const Options& options) {
-  Run run(options);
-  if (std::string error = run.prepare(); !error.empty()) return usageError(error);
-  if (std::string error = run.start(); !error.empty()) {
+GameSession::~GameSession() = default;
+
+int GameSession::open() {
+  run_ = std::make_unique<Run>(options_);
+  if (std::string error = run_->prepare(); !error.empty()) return usageError(error);
+  if (std::string error = run_->start(); !error.empty()) {
     std::fprintf(stderr, "bunny-care: %s\n", error.c_str());
     return error.rfind("--", 0) == 0 ? 2 : 1;
   }
-  return run.loop();
+  if (!run_->launch()) return 1;
+  over_ = false;
+  return kRunning;
+}
+
+bool GameSession::frame() {
+  if (over_) return false;
+  hop::Engine& e = *run_->engine;
+  if (e.director().hasEnded()) {  // no wait for a frame that will not come
+    over_ = true;
+    return false;
+  }
+  return frame(e.backend().waitFrame(e.director().animationInterval()));
+}
+
+bool GameSession::frame(float dt) {
+  if (over_) return false;
+  if (!run_->engine->frame(dt, run_->hooks)) over_ = true;
+  return !over_;
+}
+
+int GameSession::finish() {
+  if (!run_ || !run_->player) return 1;
+  over_ = true;
+  return run_->finish();
+}
+
+hop::Engine* GameSession::engine() { return run_ ? run_->engine.get() : nullptr; }
+
+int runGame(const Options& options) {
+  GameSession session(options);
+  if (const int code = session.open(); code != GameSession::kRunning) return code;
+  while (session.frame()) {
+  }
+  return session.finish();
 }

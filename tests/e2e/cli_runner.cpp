@@ -42,10 +42,28 @@ std::vector<nlohmann::json> CliRun::trace(const std::string& kind) const {
 }
 
 CliRun runCli(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> argv{BUNNY_CARE_BIN};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv, extraEnv);
+}
+
+std::string findOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  for (std::size_t start = 0; start <= dirs.size();) {
+    std::size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+    if (end > start && access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = end + 1;
+  }
+  return {};
+}
+
+CliRun runProgram(const std::vector<std::string>& program, const std::vector<std::string>& extraEnv) {
   TempDir io;
   const std::string outPath = io.file("out"), errPath = io.file("err");
-  std::vector<std::string> argStore{BUNNY_CARE_BIN};
-  argStore.insert(argStore.end(), args.begin(), args.end());
+  std::vector<std::string> argStore = program;
   std::vector<char*> argv;
   for (std::string& a : argStore) argv.push_back(a.data());
   argv.push_back(nullptr);

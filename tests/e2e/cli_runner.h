@@ -16,6 +16,10 @@ struct CliRun {
 
 // extraEnv: "NAME=value" entries added to the child's environment.
 CliRun runCli(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+// The same for another program: argv[0] is its path.
+CliRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
+// The program's path from PATH; empty when it is not there.
+std::string findOnPath(const std::string& name);
 
 // A fresh folder under the temporary directory, removed with everything in it.
 class TempDir {

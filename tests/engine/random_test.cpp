@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -83,6 +86,45 @@ TEST(Random, StreamsNeverShiftTheSharedSequence) {
   hop::Random grandchild = child.makeStream();
   hop::Random second = p.makeStream();
   EXPECT_NE(draws(grandchild, 20), draws(second, 20));
+}
+
+// The draws are our own, so that a seeded run gives the same numbers on every C++ library; on
+// GCC's they must be exactly what its std distributions give, which every recorded seeded run was
+// made with. Each case also checks that both took as many numbers from the engine.
+#ifdef __GLIBCXX__
+TEST(Random, DrawsAreGccsStdDistributions) {
+  const struct {
+    int lo, hi;
+  } ranges[] = {{0, 0},       {0, 1},        {2, 9},          {1, 3},         {-5, 5},
+                {0, 1000000}, {-1000000000, 1000000000},      {0, INT_MAX},   {INT_MIN, 0},
+                {-1, INT_MAX}, {INT_MIN, INT_MAX},            {INT_MIN + 1, INT_MAX}, {0, 0x60000000}};
+  for (const std::uint32_t seed : {1u, 7u, 5489u, 0xdeadbeefu}) {
+    for (const auto& r : ranges) {
+      std::mt19937 ours(seed), theirs(seed);
+      for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(hop::uniformIntOf(ours, r.lo, r.hi), std::uniform_int_distribution<int>(r.lo, r.hi)(theirs))
+            << "seed " << seed << " range " << r.lo << ".." << r.hi << " draw " << i;
+      EXPECT_EQ(ours(), theirs());
+    }
+    std::mt19937 ours(seed), theirs(seed);
+    for (int i = 0; i < 20000; ++i) {
+      const double a = hop::canonicalOf(ours), b = std::generate_canonical<double, 32>(theirs);
+      ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "seed " << seed << " draw " << i;
+    }
+    EXPECT_EQ(ours(), theirs());
+  }
+}
+#endif
+
+// The same seed gives these numbers on every library (made with GCC's).
+TEST(Random, SeededDrawsArePinned) {
+  hop::Random r(7);
+  std::vector<int> ints;
+  for (int i = 0; i < 6; ++i) ints.push_back(r.uniformInt(2, 9));
+  EXPECT_EQ(ints, (std::vector<int>{2, 3, 8, 4, 5, 9}));
+  std::vector<float> reals;
+  for (int i = 0; i < 3; ++i) reals.push_back(r.uniformReal(-10.0f, 10.0f));
+  EXPECT_EQ(reals, (std::vector<float>{4.46930361f, -0.888301849f, 9.55979061f}));
 }
 
 }  // namespace

@@ -5,10 +5,10 @@
 // a frame step allocates nothing. A frame that falls inside an interval step reads only the list
 // entry and writes only the target.
 #include <cstdint>
-#include <memory_resource>
 #include <vector>
 
 #include "hop/actions.h"
+#include "hop/run_pool.h"
 
 namespace hop {
 
@@ -52,7 +52,7 @@ class ActionManager {
   // Where the running actions' state lives: a pool of the manager's own, so that the runs of
   // actions started one after the other lie together, and the nodes they were started on (often
   // made in the same loop) are not spread out by them.
-  std::pmr::unsynchronized_pool_resource runs_;
+  detail::RunPool runs_;
   std::vector<detail::Slot> slots_;     // what a frame reads, in the order the actions started
   std::vector<detail::SlotInfo> info_;  // the rest, at the same index
   uint64_t frame_ = 0;

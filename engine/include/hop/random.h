@@ -1,10 +1,18 @@
 #pragma once
 // Seedable random draws on std::mt19937. The Engine owns the shared one; effects take a stream of
-// their own from it so that they never shift the game's draws.
+// their own from it so that they never shift the game's draws. The engine's sequence is the same
+// on every C++ library; the draws made from it are our own (the std distributions differ between
+// libraries), so a seeded run gives the same numbers everywhere.
 #include <cstdint>
 #include <random>
 
 namespace hop {
+
+// A uniform integer in [lo, hi] (lo <= hi) from g: the numbers GCC's std::uniform_int_distribution
+// gives on this engine (Lemire's multiply and reject), on any library.
+int uniformIntOf(std::mt19937& g, int lo, int hi);
+// A uniform double in [0, 1) from one draw of g: std::generate_canonical<double, 32> as GCC has it.
+double canonicalOf(std::mt19937& g);
 
 class Random {
  public:
@@ -26,7 +34,8 @@ class Random {
   // and the same order of creation give the same streams.
   Random makeStream();
 
-  // The underlying engine, for std distributions not covered above.
+  // The underlying engine. Draw from it with the functions above: the std distributions give
+  // other numbers on other C++ libraries.
   std::mt19937& engine() { return gen_; }
 
  private:

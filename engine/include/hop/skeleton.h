@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hop/math.h"
+#include "hop/float_math.h"
 #include "hop/skeleton_data.h"
 
 namespace hop {
@@ -66,7 +67,8 @@ class Skeleton {
 // Inline: the world-transform pass calls it for every bone of every skeleton every frame.
 inline Affine localTransform(float x, float y, float rotationDeg, float sx, float sy) {
   const float rad = rotationDeg * std::numbers::pi_v<float> / 180.0f;
-  const float c = std::cos(rad), s = std::sin(rad);
+  float s, c;
+  sineCosine(rad, s, c);
   return {c * sx, s * sx, -s * sy, c * sy, x, y};
 }
 

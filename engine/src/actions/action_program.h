@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <memory_resource>
 #include <vector>
 
 #include "hop/actions.h"
 #include "hop/easing.h"
 #include "hop/math.h"
+#include "hop/run_pool.h"
 
 namespace hop {
 class Node;
@@ -100,8 +100,8 @@ struct RunningAction {
   // The run lives in `memory` (the manager's own pool, so that runs lie together and apart from
   // the nodes and everything else the game allocates).
   static RunningAction* make(std::shared_ptr<const ActionProgram> p, Node* target,
-                             std::pmr::memory_resource& memory);
-  static void destroy(RunningAction* r, std::pmr::memory_resource& memory);
+                             RunPool& memory);
+  static void destroy(RunningAction* r, RunPool& memory);
   static std::size_t bytesFor(uint32_t opCount);
   // Steps the whole tree to `elapsed` seconds since the start; true when the action has finished
   // (or was stopped while it ran). Call takeBack first when a slot held a step's state.

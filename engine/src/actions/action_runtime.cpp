@@ -209,9 +209,9 @@ std::size_t RunningAction::bytesFor(uint32_t opCount) {
 }
 
 RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node* target,
-                                   std::pmr::memory_resource& memory) {
+                                   RunPool& memory) {
   const auto count = static_cast<uint32_t>(p->ops.size());
-  void* mem = memory.allocate(bytesFor(count), alignof(RunningAction));
+  void* mem = memory.allocate(bytesFor(count));
   auto* r = new (mem) RunningAction();
   r->ops = p->ops.data();
   r->prog = p.get();
@@ -223,11 +223,11 @@ RunningAction* RunningAction::make(std::shared_ptr<const ActionProgram> p, Node*
   return r;
 }
 
-void RunningAction::destroy(RunningAction* r, std::pmr::memory_resource& memory) {
+void RunningAction::destroy(RunningAction* r, RunPool& memory) {
   if (!r) return;
   const std::size_t bytes = bytesFor(r->opCount);
   r->~RunningAction();
-  memory.deallocate(r, bytes, alignof(RunningAction));
+  memory.deallocate(r, bytes);
 }
 
 void RunningAction::handOut(Slot& slot, Clock& clock) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "hop/float_math.h"
 namespace hop {
 
 namespace easing {
@@ -42,21 +43,21 @@ float bounceOut(float t, float) {
   return 7.5625f * t * t + 0.984375f;
 }
 
-float sineOut(float t, float) { return std::sin(t * std::numbers::pi_v<float> / 2); }
+float sineOut(float t, float) { return sine(t * std::numbers::pi_v<float> / 2); }
 
 float elasticIn(float t, float p) {
   if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
   p = period(p);
   const float s = p / 4;
   t -= 1;
-  return -std::pow(2.0f, 10 * t) * std::sin((t - s) * kTwoPi / p);
+  return -powerOfTwo(10 * t) * sine((t - s) * kTwoPi / p);
 }
 
 float elasticOut(float t, float p) {
   if (t <= 0 || t >= 1) return t <= 0 ? 0.0f : 1.0f;
   p = period(p);
   const float s = p / 4;
-  return std::pow(2.0f, -10 * t) * std::sin((t - s) * kTwoPi / p) + 1;
+  return powerOfTwo(-10 * t) * sine((t - s) * kTwoPi / p) + 1;
 }
 
 }  // namespace easing

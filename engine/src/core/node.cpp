@@ -8,6 +8,7 @@
 #include "hop/draw_context.h"
 #include "hop/engine.h"
 #include "hop/events.h"
+#include "hop/float_math.h"
 #include "hop/log.h"
 #include "hop/node_pool.h"
 #include "hop/scheduler.h"
@@ -50,12 +51,11 @@ const Affine& Node::localTransform() const {
     py += ay;
   }
   float sx = scaleX_, sy = scaleY_;
-  if (rotationY_ != 0) sx *= std::cos(rotationY_ * kDegToRad);
-  if (rotationX_ != 0) sy *= std::cos(rotationX_ * kDegToRad);
+  if (rotationY_ != 0) sx *= cosine(rotationY_ * kDegToRad);
+  if (rotationX_ != 0) sy *= cosine(rotationX_ * kDegToRad);
   float cr = 1, sr = 0;
   if (rotation_ != 0) {
-    cr = std::cos(rotation_ * kDegToRad);
-    sr = std::sin(rotation_ * kDegToRad);
+    sineCosine(rotation_ * kDegToRad, sr, cr);
   }
   // Clockwise rotation with y up: x' = cos x + sin y, y' = -sin x + cos y.
   Affine m;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "hop/float_math.h"
 namespace hop {
 namespace {
 
@@ -64,7 +65,9 @@ void ParticleEmitter::emitOne(const Affine& frame) {
   float angle = (d.angle + d.angleVariance * spread()) * kDegToRad;
   if (d.mode == EmitterMode::gravity) {
     float speed = d.speed + d.speedVariance * spread();
-    p.dir = {std::cos(angle) * speed, std::sin(angle) * speed};
+    float sn, cs;
+    sineCosine(angle, sn, cs);
+    p.dir = {cs * speed, sn * speed};
     p.radialAccel = d.radialAccel + d.radialAccelVariance * spread();
     p.tangentialAccel = d.tangentialAccel + d.tangentialAccelVariance * spread();
   } else {
@@ -74,7 +77,9 @@ void ParticleEmitter::emitOne(const Affine& frame) {
     p.deltaRadius = (endRadius - startRadius) / life;
     p.angle = angle;
     p.degreesPerSecond = (d.rotatePerSecond + d.rotatePerSecondVariance * spread()) * kDegToRad;
-    p.pos = {-std::cos(angle) * startRadius, -std::sin(angle) * startRadius};
+    float sn, cs;
+    sineCosine(angle, sn, cs);
+    p.pos = {-cs * startRadius, -sn * startRadius};
   }
   particles_.push_back(p);
 }
@@ -116,7 +121,9 @@ bool ParticleEmitter::update(float dtIn, const Affine& emitFrame) {
     if (radius) {
       p.angle += p.degreesPerSecond * dt;
       p.radius += p.deltaRadius * dt;
-      p.pos = {-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius};
+      float sn, cs;
+      sineCosine(p.angle, sn, cs);
+      p.pos = {-cs * p.radius, -sn * p.radius};
     } else {
       Vec2 radial;
       float len = p.pos.length();
@@ -146,7 +153,10 @@ void ParticleEmitter::buildQuads(const Affine& base, Color4F tint, size_t first,
     float h = p.size * 0.5f;
     // Clockwise spin in a y-up frame.
     float rad = p.rotation * kDegToRad;
-    float c = std::cos(rad) * h, s = std::sin(rad) * h;
+    float c, s;
+    sineCosine(rad, s, c);
+    c *= h;
+    s *= h;
     Vec2 ax{c, -s}, ay{s, c};  // the quad's half x and half y axes
     Color4B col{unitToByte(p.color.r * tint.r), unitToByte(p.color.g * tint.g), unitToByte(p.color.b * tint.b),
                 unitToByte(p.color.a * tint.a)};

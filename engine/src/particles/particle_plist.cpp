@@ -1,10 +1,10 @@
 // .plist → ParticleDef with pugixml.
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "hop/number_text.h"
 #include "hop/particle_def.h"
 
 namespace hop {
@@ -103,8 +103,7 @@ double number(const pugi::xml_node& value, const std::string& key) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   double d = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) fail(key, "not a number");
+  if (s.empty() || hop::readNumber(s, d) != hop::NumberRead::ok) fail(key, "not a number");
   if (!std::isfinite(d) || std::fabs(d) > kMaxMagnitude) fail(key, "number out of range");
   return d;
 }

@@ -1,12 +1,12 @@
 #include "hop/trace.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "hop/log.h"
+#include "hop/number_text.h"
 
 namespace hop {
 namespace {
@@ -27,12 +27,12 @@ nlohmann::ordered_json toJson(const TraceValue& value) {
 }  // namespace
 
 double TraceValue::shortestDouble(float f) {
-  if (!std::isfinite(f)) return f;
-  char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, f);
-  double d = f;
-  std::from_chars(buf, res.ptr, d);  // locale-independent, unlike strtod
-  return d;
+  if (!std::isfinite(f) || f == 0) return f;
+  // The double nearest to the float's shortest decimal digits, which the trace then writes as
+  // those digits.
+  const DecimalValue d = shortestDecimal(std::fabs(f));
+  const double v = decimalToDouble(d.digits, d.exponent);
+  return std::signbit(f) ? -v : v;
 }
 
 Trace::~Trace() { close(); }

@@ -32,8 +32,6 @@ constexpr int kBackKey = keys::back;
 // frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
 // cost the same CPU or more, and each further frame in flight holds about a megabyte more.
 constexpr int kFramesInFlight = 1;
-// Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
-constexpr int kOwnMappingBytes = 128 * 1024;
 
 bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -68,6 +66,8 @@ void giveBackFreedMemory() {
 // creation).
 void holdBigBlocksApart() {
 #if defined(__GLIBC__)
+  // Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
+  constexpr int kOwnMappingBytes = 128 * 1024;
   mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
 }

@@ -1,14 +1,28 @@
 #include "backends/sdl/url_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <thread>
 
 #include "backends/sdl/sdl_log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// A new tab that cannot reach back to the game's page (noopener), never the page itself. With
+// noopener the browser gives no handle back, so a blocked pop-up cannot be told apart; false only
+// where there is no window at all.
+EM_JS(int, hop_open_in_new_tab, (const char* url), {
+  if (typeof window === "undefined" || !window.open) return 0;
+  window.open(UTF8ToString(url), "_blank", "noopener");
+  return 1;
+});
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
 extern char** environ;
+#endif
 
 namespace hop {
 
@@ -44,6 +58,13 @@ bool openUrlWithDesktop(const std::string& url) {
     sdlLog("openURL: refused '" + url + "' (only http and https addresses are opened)");
     return false;
   }
+#ifdef __EMSCRIPTEN__
+  if (hop_open_in_new_tab(url.c_str()) == 0) {
+    sdlLog("openURL: no browser window, '" + url + "' not opened");
+    return false;
+  }
+  return true;
+#else
   std::string program = "xdg-open";
   std::string arg = url;
   char* argv[] = {program.data(), arg.data(), nullptr};
@@ -65,6 +86,7 @@ bool openUrlWithDesktop(const std::string& url) {
   // Reap the child without blocking the frame loop.
   std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
   return true;
+#endif
 }
 
 }  // namespace hop
