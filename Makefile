@@ -11,7 +11,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
-.PHONY: deps configure build test play fuzz bench kill monkey clean
+.PHONY: deps configure build test play fuzz bench kill monkey fit-sheet clean
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -27,6 +27,11 @@ test: build
 
 play: build
 	@bash tools/play.sh $(BUILD)
+
+# The asset pack's fit sheets: the game's pictures of each tool at its target, per character,
+# in $(BUILD)/fit-sheet/.
+fit-sheet: build
+	@cmake --build --preset $(PRESET) --target fit-sheet
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done

@@ -12,6 +12,12 @@ Hint moveHint(NodeLookup from, NodeLookup to, float delay) {
   return {HintKind::move, std::move(from), std::move(to), delay};
 }
 
+Hint moveHint(NodeLookup from, NodeLookup to, hop::Vec2 workingPoint, float delay) {
+  Hint hint = moveHint(std::move(from), std::move(to), delay);
+  hint.workingPoint = workingPoint;
+  return hint;
+}
+
 Hint tapHint(NodeLookup at, float delay) { return {HintKind::tap, std::move(at), {}, delay}; }
 
 NodeLookup node(const hop::Node* n) {
@@ -58,7 +64,7 @@ void StepTable::arm(hop::Node* layer, int step) const {
   }
   const hop::Node* to = hint.to ? hint.to() : nullptr;
   if (!to) return;
-  Gen.SetMoveInstruction(layer, pointInLayer(layer, from), pointInLayer(layer, to), hint.delay);
+  Gen.SetMoveInstruction(layer, pointInLayer(layer, from), pointInLayer(layer, to) - hint.workingPoint, hint.delay);
 }
 
 }  // namespace kit

@@ -14,6 +14,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "hop/math.h"
+
 namespace hop {
 class Node;
 class Sprite;
@@ -27,16 +29,20 @@ enum class HintKind { none, move, tap };
 
 // A move hint goes from `from` to `to` (SetMoveInstruction), a tap hint points at `from`
 // (SetScaleInstruction); both on the level's layer, after `delay` seconds, at the nodes' places in
-// the layer's space.
+// the layer's space. A tool that works at a point away from the finger (the tweezers' tip, the
+// broom's head) is shown with its working point, not the finger, ending on the target: the hand
+// stops at `to` minus `workingPoint`, where a child who follows it sees the tool work.
 struct Hint {
   HintKind kind = HintKind::none;
   NodeLookup from{};
   NodeLookup to{};
   float delay = 0;
+  hop::Vec2 workingPoint{0, 0};
 };
 
 Hint noHint();
 Hint moveHint(NodeLookup from, NodeLookup to, float delay = 0);
+Hint moveHint(NodeLookup from, NodeLookup to, hop::Vec2 workingPoint, float delay = 0);
 Hint tapHint(NodeLookup at, float delay = 0);
 
 // Lookups: always this node; the first visible of the list; the first of the list whose opacity

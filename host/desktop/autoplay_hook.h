@@ -21,5 +21,5 @@ class Autoplay {
 
 // Defined by the autoplay sources when they are part of the build (BUNNY_HAVE_AUTOPLAY).
 // `levels` is the option's text ("" for all, "1-9", "3", "1,4-6"); nullptr with *error set when
-// it cannot play them.
-std::unique_ptr<Autoplay> makeAutoplay(const std::string& levels, std::string* error);
+// it cannot play them. `character` (1 to 3) is the bunny it picks; 0 picks the first locked one.
+std::unique_ptr<Autoplay> makeAutoplay(const std::string& levels, std::string* error, int character = 0);

@@ -83,6 +83,8 @@ const char* usageText() {
          "  --parent-gate on|off    a grown-up's question before anything leaves the game: store,\n"
          "                          more games, rating, video channel (default on; off for studio runs)\n"
          "  --autoplay [LEVELS]     a built-in player plays the levels (default 1-9)\n"
+         "  --autoplay-character N  the character the autoplay picks (1 free, 2 and 3 by video;\n"
+         "                          default: the first locked one)\n"
          "  --autoplay-grown-up     the autoplay answers the parent gate right and so may leave the\n"
          "                          game (without it, it closes the gate as a child would)\n"
          "  --help                  this text\n";
@@ -150,6 +152,13 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.parentGate = v == "on";
+    } else if (a == "--autoplay-character") {
+      if (!value(v)) return r;
+      if (v != "1" && v != "2" && v != "3") {
+        r.error = "--autoplay-character wants 1, 2 or 3, not '" + cutInput(v) + "'";
+        return r;
+      }
+      o.autoplayCharacter = v[0] - '0';
     } else if (a == "--autoplay-grown-up") {
       o.autoplayGrownUp = true;
     } else if (a == "--platform") {
@@ -205,6 +214,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   o.mode = headless ? RunMode::headless : offscreen ? RunMode::offscreen : RunMode::window;
   if (headless && !o.screenshotsDir.empty()) {
     r.error = "--screenshots needs pixels: use --offscreen or a window, not --headless";
+    return r;
+  }
+  if (o.autoplayCharacter && !o.autoplay) {
+    r.error = "--autoplay-character needs --autoplay";
     return r;
   }
   if (o.autoplayGrownUp && !o.autoplay) {

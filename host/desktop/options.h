@@ -34,6 +34,7 @@ struct Options {
   bool autoplay = false;
   bool autoplayGrownUp = false;  // the autoplay answers the parent gate right instead of closing it
   std::string autoplayLevels;  // empty: all of them
+  int autoplayCharacter = 0;  // the character the autoplay picks, 1 to 3; 0: the first locked one
   bool help = false;
 };
 

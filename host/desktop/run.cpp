@@ -164,7 +164,7 @@ std::string GameSession::Run::prepare() {
   }
   if (o.autoplay) {
 #ifdef BUNNY_HAVE_AUTOPLAY
-    autoplay = makeAutoplay(o.autoplayLevels, &error);
+    autoplay = makeAutoplay(o.autoplayLevels, &error, o.autoplayCharacter);
     if (!autoplay) return "--autoplay: " + error;
 #else
     return "--autoplay is not part of this build";

@@ -253,7 +253,9 @@ TEST(View1, ProgressIsKeptWhenTheToolIsPutDownAndTheHintPointsAtTheFirstUnfinish
   EXPECT_EQ(r.progress(), static_cast<float>(sum));
   ASSERT_NE(r.hint(), nullptr);
   r.game.advance(0.8);
-  EXPECT_NEAR(r.hint()->positionX(), v->floorDust[0]->positionX(), 1);
+  // The hand ends where the broom's head, not the finger, is on the patch.
+  EXPECT_NEAR(r.hint()->positionX(), v->floorDust[0]->positionX() - View1::kFloorDustOffset.x, 1);
+  EXPECT_NEAR(r.hint()->positionY(), v->floorDust[0]->positionY() - View1::kFloorDustOffset.y, 1);
 
   // Picking the tool up again goes on from there.
   r.press(icon);

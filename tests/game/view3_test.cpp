@@ -194,13 +194,29 @@ TEST(View3, BuildsTheNightRoomInItsDrawingOrder) {
   EXPECT_EQ(r.slotAlpha("toy_1"), 1.0f);
   EXPECT_EQ(r.slotAlpha("S_1"), 0.0f);
 
-  // The lamp switch lies over the lamp; the hint shows the music tool going onto the bedside table.
+  // The lamp switch lies over the lamp.
   EXPECT_TRUE(v->lampSwitch->boundingBox().containsPoint(v->layerPointOf(v->lamp)));
+}
+
+// The opening hint drags the music box from its panel onto the bed; a finger that does what the
+// hand shows drops it there and the tune starts (the hand once ended on the bedside table, where
+// the box flew home).
+TEST(View3, AFingerFollowingTheHintDropsTheMusicBox) {
+  Bedroom r;
+  View3* v = r.view;
   auto* hint = static_cast<hop::Sprite*>(v->childByTag(GeneratorClass2::kHintTag));
   ASSERT_NE(hint, nullptr);
   r.game.advance(0.5 + 0.8);
-  EXPECT_NEAR(hint->position().x, v->layerPointOf(v->musicTool).x, 1);
-  EXPECT_NEAR(hint->position().y, v->layerPointOf(v->musicTool).y, 1);
+  const hop::Vec2 from = v->toolBacks[View3::kMusic]->position(), to = hint->position();
+  EXPECT_NEAR(to.x, View3::kDropMarkerAt.x, 1);
+  EXPECT_NEAR(to.y, View3::kDropMarkerAt.y, 1);
+  r.settle();
+  r.press(from);
+  r.move(to);
+  EXPECT_FALSE(v->toolActive[View3::kMusic]) << "the music box was not dropped at the hint's end";
+  r.release(to);
+  r.game.advance(1.0);
+  EXPECT_TRUE(v->musicTool->isVisible());
 }
 
 TEST(View3, TheShootingStarStartsItsLaterPassesFromItsOwnCorner) {

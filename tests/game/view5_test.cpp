@@ -163,7 +163,9 @@ TEST(View5, TheOpeningHintComesAfterHalfASecondAndOnlyTheArmedToolReacts) {
   c.game.frames(1);  // the hand starts at the tweezers and is one frame on its way
   EXPECT_LT((c.hint()->position() - v->toolBacks[1]->position()).length(), 15);
   c.game.advance(0.8);
-  EXPECT_LT((c.hint()->position() - hop::Vec2{251, 547}).length(), 2);
+  // It ends where the tweezers' tip, not the finger, is on spot 1 at (251, 547).
+  const hop::Vec2 hintEnd = c.hint()->position();
+  EXPECT_LT((hintEnd - (hop::Vec2{251, 547} - View5::kTweezersTip)).length(), 2);
 
   // Nothing else is armed: the other tools of the row do nothing.
   for (int tool : {2, 3, 4}) {
@@ -183,6 +185,9 @@ TEST(View5, TheOpeningHintComesAfterHalfASecondAndOnlyTheArmedToolReacts) {
   // A second finger while the tweezers are in hand picks nothing else up.
   c.game.press(c.screen(v->toolBacks[2]->position()));
   EXPECT_FALSE(v->toolActive(2));
+  // A finger that ends where the hand ended plucks the spike.
+  c.move(hintEnd);
+  EXPECT_EQ(v->bodySpots[1]->opacity(), View5::kArmed);
 }
 
 TEST(View5, TheTweezersPluckWithTheirTipAndDeliverOneAtATime) {
@@ -486,7 +491,7 @@ TEST(View5, TheOintmentGoesOnlyOnPluckedSpikeWoundsThenFadesAndThePanelChangesRo
   EXPECT_EQ(v->bodySpots[2]->opacity(), View5::kOintmentOn);
   ASSERT_NE(c.hint(), nullptr);
   c.game.advance(0.82);
-  EXPECT_LT((c.hint()->position() - v->bodySpots[1]->position()).length(), 2);
+  EXPECT_LT((c.hint()->position() - (v->bodySpots[1]->position() - kNozzle)).length(), 2);
 
   c.press(v->toolBacks[4]->position());
   c.move(v->bodySpots[2]->position() - kNozzle);

@@ -118,11 +118,13 @@ Effect effectFor(const std::string& kind, int variant) {
     e.tangentialAccel = 10; e.tangentialAccelVariance = 20;
     e.texture = "particle_note.png";
   } else if (kind == "water") {
+    // Poured from the rim of the glass, which the doctor holds tilted just above and right of
+    // the mouth: a short stream down to the left, into the mouth.
     e.maxParticles = 70;
     e.duration = 1.2;
-    e.angle = 0; e.angleVariance = 8;
-    e.speed = 230; e.speedVariance = 40;
-    e.life = 0.6; e.lifeVariance = 0.1;
+    e.angle = 205; e.angleVariance = 10;
+    e.speed = 90; e.speedVariance = 25;
+    e.life = 0.35; e.lifeVariance = 0.08;
     e.startSize = 16; e.startSizeVariance = 5; e.finishSize = 8;
     e.start = {0.4, 0.7, 1, 0.95}; e.finish = {0.6, 0.85, 1, 0.3};
     e.gravityX = 0; e.gravityY = -300;

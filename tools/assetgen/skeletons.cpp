@@ -326,26 +326,43 @@ PaintFn bodyPaint(Palette p, bool back) {
   };
 }
 
+// The face sits low on the round head (a small child's bunny): the muzzle round the mouth, the
+// nose above it. Fractions are of the picture, from its top.
+constexpr double kMuzzleAt = 0.8, kNoseAt = 0.75, kCheekAt = 0.73;
+
 PaintFn headPaint(Palette p, bool back) {
   return [p, back](cairo_t* cr, double w, double h) {
     ellipse(cr, w / 2, h / 2, w * 0.48, h * 0.47);
     fillShaded(cr, p.fur, 4);
     if (back) return;
-    ellipse(cr, w / 2, h * 0.7, w * 0.2, h * 0.15);  // muzzle
+    ellipse(cr, w / 2, h * kMuzzleAt, w * 0.21, h * 0.13);  // muzzle
     fillFlat(cr, p.belly, 0);
     for (int s : {-1, 1}) {
-      ellipse(cr, w / 2 + s * w * 0.3, h * 0.66, w * 0.08, h * 0.05);
+      ellipse(cr, w / 2 + s * w * 0.31, h * kCheekAt, w * 0.08, h * 0.05);
       fillFlat(cr, withAlpha(p.inner, 0.7), 0);
       for (int k = -1; k <= 1; ++k) {
-        cairo_move_to(cr, w / 2 + s * w * 0.12, h * 0.68 + k * h * 0.03);
-        cairo_line_to(cr, w / 2 + s * w * 0.3, h * 0.66 + k * h * 0.06);
+        cairo_move_to(cr, w / 2 + s * w * 0.12, h * (kNoseAt + 0.02) + k * h * 0.03);
+        cairo_line_to(cr, w / 2 + s * w * 0.3, h * (kNoseAt + 0.01) + k * h * 0.06);
       }
       cairo_set_line_width(cr, 1.5);
       setColor(cr, withAlpha(kInk, 0.5));
       cairo_stroke(cr);
     }
-    heartPath(cr, w / 2, h * 0.62, w * 0.07);  // nose
+    heartPath(cr, w / 2, h * kNoseAt, w * 0.065);  // nose
     fillFlat(cr, hex("#ff7aa2"), 1);
+  };
+}
+
+// A small gold ring worn low on the ear: what the dress-up's costumes take off with the arms.
+PaintFn earRingPaint() {
+  return [](cairo_t* cr, double w, double h) {
+    cairo_arc(cr, w / 2, h / 2, std::min(w, h) * 0.34, 0, 2 * M_PI);
+    cairo_set_line_width(cr, std::min(w, h) * 0.16);
+    setColor(cr, hex("#f5b82e"));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, std::min(w, h) * 0.05);
+    setColor(cr, hex("#a86d00"));
+    cairo_stroke(cr);
   };
 }
 
@@ -468,21 +485,32 @@ struct Rig {
   explicit Rig(double unit, Palette pal, View v) : b(unit), p(pal), view(v) {}
 };
 
+// The setup pose, in units above the feet. The places are where the game aims at the bunny
+// (tests/assets/fit_test.cpp holds the table): the mouth where the feeding screen brings the food
+// and (raised in the doctor's animations) where the tablet, thermometer and glass stop; the head
+// round enough for the doctor's spikes, leaves and bump; the ears where the bath's tube squeezes
+// the first two blobs; the feet under the last two.
+constexpr double kHeadBoneY = 300, kHeadY = 320, kHeadW = 354, kHeadH = 340;
+constexpr double kEyeY = 292, kMouthY = 195;
+constexpr double kEarRootX = 115, kEarRootY = 395, kEarW = 120, kEarH = 390, kRightEarTilt = 12;
+constexpr double kFootX = 80, kFootY = 20;
+
 void buildBones(Rig& r, double rootY) {
   Builder& b = r.b;
   b.bone("root", "", 0, rootY / b.u());
   b.bone("body", "root", 0, 120);
   b.bone("head", "body", 0, 180);
-  b.bone("ear_l", "head", -70, 100, 14);
-  b.bone("ear_r", "head", 70, 100, -14);
-  b.bone("eye_l", "head", -62, 40);
-  b.bone("eye_r", "head", 62, 40);
-  b.bone("mouth", "head", 0, -70);
-  b.bone("food", "mouth", 0, -15);
+  // The left ear stands up, the right one is cocked outwards; their roots lie inside the head.
+  b.bone("ear_l", "head", -kEarRootX, kEarRootY - kHeadBoneY);
+  b.bone("ear_r", "head", kEarRootX, kEarRootY - kHeadBoneY, -kRightEarTilt);
+  b.bone("eye_l", "head", -62, kEyeY - kHeadBoneY);
+  b.bone("eye_r", "head", 62, kEyeY - kHeadBoneY);
+  b.bone("mouth", "head", 0, kMouthY - kHeadBoneY);
+  b.bone("food", "mouth", 0, -10);
   b.bone("arm_l", "body", -110, 40, -8);
   b.bone("arm_r", "body", 110, 40, 8);
-  b.bone("leg_l", "root", -60, 0);
-  b.bone("leg_r", "root", 60, 0);
+  b.bone("leg_l", "root", -kFootX, 0);
+  b.bone("leg_r", "root", kFootX, 0);
 }
 
 // World point of the setup pose, for placing attachments (units, root at the feet).
@@ -493,32 +521,29 @@ void baseSlots(Rig& r, double rootY, bool dressUp) {
   Builder& b = r.b;
   bool back = r.view == View::back;
   auto at = [&](double x, double y) { return world(r, x, y, rootY); };
-  b.region("ear", 100, 370, 1, earPaint(r.p, back));
+  // Seen from behind (the runner) the ears are laid back: short stubs above the head.
+  const double earH = back ? kEarH * 0.5 : kEarH;
+  b.region("ear", kEarW, earH, 1, earPaint(r.p, back));
   b.region("body", 250, 240, 1, bodyPaint(r.p, back));
-  b.region(back ? "head_back" : "head", 330, 290, 1, headPaint(r.p, back));
+  b.region(back ? "head_back" : "head", kHeadW, kHeadH, 1, headPaint(r.p, back));
   b.region("arm", 70, 130, 1, armPaint(r.p));
-  b.region("foot", 110, 70, 1, footPaint(r.p));
-  P el = at(-70 - 170 * std::sin(14 * M_PI / 180), 400 + 170 * std::cos(14 * M_PI / 180));
-  P er = at(70 + 170 * std::sin(14 * M_PI / 180), 400 + 170 * std::cos(14 * M_PI / 180));
-  b.slot("L_eyr", "ear_l", el.x, el.y, {{"ear", "ear"}}, "ear");
-  b.slot("R_eyr", "ear_r", er.x, er.y, {{"ear", "ear"}}, "ear");
-  P fl = at(-60, 30), fr = at(60, 30);
+  b.region("foot", 130, 70, 1, footPaint(r.p));
+  b.region("ear_ring", 30, 30, 1, earRingPaint());
+  // The ears are slots of their own, which nothing hides; "L_eyr" and "R_eyr", which the
+  // dress-up hides under a costume and keeps hidden after it, hold only the ear rings.
+  const double tilt = kRightEarTilt * M_PI / 180;
+  P el = at(-kEarRootX, kEarRootY + earH / 2);
+  P er = at(kEarRootX + earH / 2 * std::sin(tilt), kEarRootY + earH / 2 * std::cos(tilt));
+  b.slot("Ear_L", "ear_l", el.x, el.y, {{"ear", "ear"}}, "ear");
+  b.slot("Ear_R", "ear_r", er.x, er.y, {{"ear", "ear"}}, "ear", 1, -kRightEarTilt);
+  P ringL = at(-kEarRootX - kEarW * 0.33, kEarRootY + earH * 0.3);
+  P ringR = at(kEarRootX + kEarW * 0.33 * std::cos(tilt) + earH * 0.3 * std::sin(tilt),
+            kEarRootY + earH * 0.3 * std::cos(tilt) - kEarW * 0.33 * std::sin(tilt));
+  b.slot("L_eyr", "ear_l", ringL.x, ringL.y, {{"ear_ring", "ear_ring"}}, "ear_ring");
+  b.slot("R_eyr", "ear_r", ringR.x, ringR.y, {{"ear_ring", "ear_ring"}}, "ear_ring", 1, -kRightEarTilt);
+  P fl = at(-kFootX, kFootY), fr = at(kFootX, kFootY);
   b.slot("Leg_L", "leg_l", fl.x, fl.y, {{"foot", "foot"}}, "foot");
   b.slot("Leg_R", "leg_r", fr.x, fr.y, {{"foot", "foot"}}, "foot");
-  if (dressUp) {
-    for (int j = 1; j <= 8; ++j) {
-      std::string rn = "shoe_" + std::to_string(j);
-      b.region(rn, 120, 70, 0.7, shapePaint("shoe", itemColor(j), "", j));
-      b.slot("S_l_" + std::to_string(j), "leg_l", fl.x, fl.y + 5, {{rn, rn}}, rn, 0);
-      b.slot("S_r_" + std::to_string(j), "leg_r", fr.x, fr.y + 5, {{rn, rn}}, rn, 0, 0, -1);
-    }
-    for (int j = 1; j <= 6; ++j) {
-      std::string rn = "boot_" + std::to_string(j);
-      b.region(rn, 120, 75, 0.7, shapePaint("paw_boot", costumeColor(j), "", j));
-      b.slot("F_d_" + std::to_string(j) + "_l_su", "leg_l", fl.x, fl.y + 5, {{rn, rn}}, rn, 0);
-      b.slot("F_d_" + std::to_string(j) + "_r_su", "leg_r", fr.x, fr.y + 5, {{rn, rn}}, rn, 0);
-    }
-  }
   P bc = at(0, 120);
   b.slot("Body", "body", bc.x, bc.y, {{"body", "body"}}, "body");
   if (back) {
@@ -555,14 +580,27 @@ void baseSlots(Rig& r, double rootY, bool dressUp) {
       P s = at(0, 195);
       b.slot("Dress_" + std::to_string(j) + "_si", "body", s.x, s.y, {{rn, rn}}, rn, 0);
     }
+    // Shoes and costume boots go on over the body and every dress, so a dress never hides them.
+    for (int j = 1; j <= 8; ++j) {
+      std::string rn = "shoe_" + std::to_string(j);
+      b.region(rn, 130, 70, 0.7, shapePaint("shoe", itemColor(j), "", j));
+      b.slot("S_l_" + std::to_string(j), "leg_l", fl.x, fl.y + 5, {{rn, rn}}, rn, 0);
+      b.slot("S_r_" + std::to_string(j), "leg_r", fr.x, fr.y + 5, {{rn, rn}}, rn, 0, 0, -1);
+    }
+    for (int j = 1; j <= 6; ++j) {
+      std::string rn = "boot_" + std::to_string(j);
+      b.region(rn, 130, 75, 0.7, shapePaint("paw_boot", costumeColor(j), "", j));
+      b.slot("F_d_" + std::to_string(j) + "_l_su", "leg_l", fl.x, fl.y + 5, {{rn, rn}}, rn, 0);
+      b.slot("F_d_" + std::to_string(j) + "_r_su", "leg_r", fr.x, fr.y + 5, {{rn, rn}}, rn, 0);
+    }
   }
-  P hc = at(0, 310);
+  P hc = at(0, kHeadY);
   b.slot("Head", "head", hc.x, hc.y, {{"head", back ? "head_back" : "head"}}, "head");
   if (!back) {
     b.region("eye", 44, 60, 1, eyeOpen);
     b.region("eye_closed", 44, 24, 1, eyeClosed);
     for (const char* m : {"smile", "open", "sad", "o"}) b.region(std::string("mouth_") + m, 70, 40, 1, mouthPaint(m));
-    P l = at(-62, 340), rr = at(62, 340), m = at(0, 230);
+    P l = at(-62, kEyeY), rr = at(62, kEyeY), m = at(0, kMouthY);
     b.slot("Eye_L", "eye_l", l.x, l.y, {{"eye", "eye"}, {"eye_closed", "eye_closed"}}, "eye");
     b.slot("Eye_R", "eye_r", rr.x, rr.y, {{"eye", "eye"}, {"eye_closed", "eye_closed"}}, "eye");
     b.slot("Mouth", "mouth", m.x, m.y,
@@ -572,13 +610,13 @@ void baseSlots(Rig& r, double rootY, bool dressUp) {
     for (int j = 1; j <= 8; ++j) {
       std::string rn = "glasses_" + std::to_string(j);
       b.region(rn, 230, 80, 0.7, shapePaint("glasses", itemColor(j), "", j));
-      P g = at(0, 340);
+      P g = at(0, kEyeY);
       b.slot("G_" + std::to_string(j), "head", g.x, g.y, {{rn, rn}}, rn, 0);
     }
     for (int j = 1; j <= 6; ++j) {
       std::string rn = "hood_" + std::to_string(j);
       b.region(rn, 420, 460, 0.6, shapePaint("hood", costumeColor(j), "", j));
-      P hd = at(0, 370);
+      P hd = at(0, kHeadY + 40);
       b.slot("F_d_c_" + std::to_string(j), "head", hd.x, hd.y, {{rn, rn}}, rn, 0);
     }
   }
@@ -631,7 +669,7 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
     b.slot("Spike_" + k, boneFor(spikes[n - 1]), s.x, s.y + 10, {{"spike", "spike"}}, "spike", shown, -20 + 25 * n);
     b.slot("Leaf_" + k, boneFor(leaves[n - 1]), l.x, l.y, {{"leaf", "leaf"}}, "leaf", shown, 15 * n);
   }
-  P ice = at(2, 480);
+  P ice = at(2, 478);
   b.slot("Ice-Bag1", "head", ice.x, ice.y, {{"bump", "bump"}}, "bump", shown);
   b.region("cream", 70, 50, 1, blobPaint(hex("#fff3f6"), 3));
   if (full) {
@@ -639,7 +677,9 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
     b.region("foam_pink", 120, 90, 1, blobPaint(hex("#f3c4ffe8"), 6));
     b.region("water", 110, 110, 1, waterPaint());
   }
-  const P parts[6] = {{-105, 610}, {110, 610}, {50, 355}, {45, 120}, {-60, 30}, {60, 30}};
+  // Where the bath's tube squeezes each blob: its nozzle, 66 above the tube's place, on the two
+  // ears, the forehead, the tummy and the two feet (the tube's places are the game's).
+  const P parts[6] = {{-82, 699}, {187, 748}, {51, 417}, {53, 126}, {-28, 5}, {133, 5}};
   const char* bones[6] = {"ear_l", "ear_r", "head", "body", "leg_l", "leg_r"};
   for (int k = 1; k <= 6; ++k) {
     P q = at(parts[k - 1].x, parts[k - 1].y);
@@ -654,7 +694,7 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
   b.region("pacifier", 60, 60, 1, shapePaint("pacifier", {}));
   b.region("toy", 110, 130, 1, shapePaint("teddy", {}));
   b.region("zzz", 90, 90, 1, zzzPaint());
-  P m = at(0, 226), t = at(128, 118), z = at(160, 480), f = at(0, 205);
+  P m = at(0, kMouthY - 4), t = at(128, 118), z = at(160, 500), f = at(0, kMouthY - 10);
   b.slot("Nipple_1", "mouth", m.x, m.y, {{"pacifier", "pacifier"}}, std::nullopt);
   b.slot("toy_1", "arm_r", t.x, t.y, {{"toy", "toy"}}, std::nullopt);
   std::vector<std::pair<std::string, std::string>> foods;
@@ -668,6 +708,9 @@ void careSlots(Rig& r, double rootY, bool visibleDoctor, bool full) {
 }
 
 // ---------------------------------------------------------------- motions
+
+// How far the head bends down to eat: the mouth from its rest onto the feeding screen's point.
+constexpr double kEatingHeadDrop = -33;
 
 struct Motion {
   Rig& r;
@@ -697,10 +740,10 @@ struct Motion {
     if (has(slot)) a.attach[slot][t] = std::move(what);
   }
   void blink(double t) { eyes(t, "eye_closed"); eyes(t + 0.12, "eye"); }
-  void breathe(double amp = 0.03) {
+  void breathe(double amp = 0.03, double headAngle = 2) {
     double d = a.duration;
     a.scale["body"] = {{0, {1, 1}}, {d / 2, {1 + amp / 2, 1 + amp}}, {d, {1, 1}}};
-    a.rotate["head"] = {{0, 0}, {d / 2, 2}, {d, 0}};
+    a.rotate["head"] = {{0, 0}, {d / 2, headAngle}, {d, 0}};
   }
   void hop(double t0, double t1, double height) {
     double mid = (t0 + t1) / 2;
@@ -735,6 +778,17 @@ struct Motion {
   void shift(const char* bone, double x, double y, double in = 0.25) {
     double d = a.duration;
     a.translate[bone] = {{0, {0, 0}}, {d * in, {x, y}}, {d * (1 - in), {x, y}}, {d, {0, 0}}};
+  }
+  // Held for the whole loop: the body and head raised (stretching up to a tool held at the
+  // mouth) or the head lowered (bending to the food), from the first frame on, so the mouth stays
+  // where the tool waits however often the loop repeats.
+  void hold(const char* bone, double x, double y) {
+    double d = a.duration;
+    a.translate[bone] = {{0, {x, y}}, {d, {x, y}}};
+  }
+  void reachUp(double body, double head) {
+    hold("body", 0, body);
+    hold("head", 0, head);
   }
   void look(double dx, double dy, double headTurn) {
     shift("eye_l", dx, dy);
@@ -798,7 +852,8 @@ void addAnimation(Rig& r, const std::string& name) {
   m.rest();
   auto is = [&](const char* n) { return name == n; };
   if (is("Idle_eb") || is("Idle_eb_bath") || is("Idle")) { m.breathe(); m.blink(d * 0.75); }
-  else if (is("Idle_eb_bath_eyr")) { m.breathe(); m.blink(d * 0.6); m.pose("ear_l", 28); m.pose("ear_r", -28); }
+  // The bath's tube squeezes blobs onto the ears while this plays: they keep (almost) still.
+  else if (is("Idle_eb_bath_eyr")) { m.breathe(0.01, 1); m.blink(d * 0.6); }
   else if (is("Idle_bath")) { m.breathe(0.02); m.eyes(0, "eye_closed"); m.eyes(d - 0.1, "eye"); }
   else if (is("Jump_1") || is("Jump") || is("Jump_bath")) m.hop(0, d, is("Jump_bath") ? 100 : 120);
   else if (is("Jump_2")) { m.hop(0, d / 2, 70); m.hop(d / 2, d, 70); }
@@ -843,6 +898,8 @@ void addAnimation(Rig& r, const std::string& name) {
     m.show("Food", 0, "food_" + food);
     m.pose("arm_l", 60, 0.2);
     m.pose("arm_r", -60, 0.2);
+    // Bent to the food where the feeding screen brought it.
+    m.hold("head", 0, kEatingHeadDrop);
     if (idle) {
       m.mouth(d * 0.5, "open");
     } else {
@@ -859,14 +916,15 @@ void addAnimation(Rig& r, const std::string& name) {
     a.scale["body"] = {{0, {1, 1}}, {d / 2, {1.08, 1.02}}, {d, {1, 1}}};
   } else if (is("Sad") || is("Fail")) {
     m.mouth(0, "sad");
-    m.pose("ear_l", 45, 0.3);
-    m.pose("ear_r", -45, 0.3);
+    // The ears droop a little: the doctor's first spike sits low on the left one.
+    m.pose("ear_l", 10, 0.3);
+    m.pose("ear_r", -10, 0.3);
     m.wiggle("head", 4, 2);
     a.translate["head"] = {{0, {0, 0}}, {d / 2, {0, -10}}, {d, {0, 0}}};
-  } else if (is("Thermometer")) { m.mouth(0, "o"); m.look(0, 8, 0); }
+  } else if (is("Thermometer")) { m.mouth(0, "o"); m.reachUp(25, 32); }
   else if (is("Injection")) { m.eyes(0, "eye_closed"); m.mouth(0, "open"); m.wiggle("body", 5, 4); m.eyes(d - 0.1, "eye"); }
-  else if (is("Medicin")) { m.mouth(0, "open"); m.mouth(d * 0.5, "smile"); a.rotate["head"] = {{0, 0}, {d * 0.3, -8}, {d * 0.6, 6}, {d, 0}}; }
-  else if (is("Water_drink")) { m.mouth(0, "o"); m.eyes(0.1, "eye_closed"); m.pose("head", 10); m.eyes(d - 0.1, "eye"); }
+  else if (is("Medicin")) { m.mouth(0, "open"); m.mouth(d * 0.5, "smile"); m.reachUp(25, 29); }
+  else if (is("Water_drink")) { m.mouth(0, "open"); m.eyes(0.1, "eye_closed"); m.reachUp(35, 52); m.eyes(d - 0.1, "eye"); }
   else if (is("Run")) {
     a.rotate["leg_l"] = {{0, 25}, {d / 2, -25}, {d, 25}};
     a.rotate["leg_r"] = {{0, -25}, {d / 2, 25}, {d, -25}};
@@ -891,7 +949,9 @@ void addAnimation(Rig& r, const std::string& name) {
 void writeSkeleton(const Family& family, const std::string& base, int character, const std::string& dir) {
   std::string kind = family.entry->get("kind");
   View view = kind == "runner" ? View::back : View::front;
-  double unit = kind == "popup" ? 0.3 : 1.0;
+  // The runner, seen from behind at the bottom of the track, is drawn small and with its ears
+  // laid back, so that the lane ahead of it stays in sight.
+  double unit = kind == "popup" ? 0.3 : kind == "runner" ? 0.5 : 1.0;
   double rootY = kind == "popup" ? 62 : 0;
   Rig r(unit, palette(character), view);
   buildBones(r, rootY);

@@ -94,7 +94,10 @@ bool View3::createContent() {
   startTimer(kRandomAnimKey);
   startTimer(kRandomSoundKey);
 
-  Gen.SetMoveInstruction(this, toolBacks[kMusic]->position(), layerPointOf(musicTool), 0.5f);
+  // The hand ends on the bed, inside the drop target: a child who follows it sees the tune play.
+  // (Ending on the music box's place on the bedside table, outside the target, showed a drop that
+  // flies home.)
+  Gen.SetMoveInstruction(this, toolBacks[kMusic]->position(), kDropMarkerAt, 0.5f);
   return true;
 }
 

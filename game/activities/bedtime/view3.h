@@ -47,6 +47,8 @@ class View3 final : public LevelLayer {
   enum Tool { kMusic = 1, kPacifier, kToy, kClock, kDuck };
   static constexpr int kToolCount = 5;
   static constexpr int kInUse = 254;
+  // Where the drop target of tools 1 to 4 (the bed, 440 x 240 around it) stands once a tool is up.
+  static constexpr hop::Vec2 kDropMarkerAt{575, 447};
   static constexpr float kTimerInterval = 3.0f;
   static constexpr const char* kRandomAnimKey = "randomplayAnim1";
   static constexpr const char* kRandomSoundKey = "RandomSound";

@@ -15,7 +15,6 @@
 namespace act = hop::act;
 
 namespace {
-constexpr hop::Vec2 kDropMarkerAt{575, 447};
 constexpr float kFlight = 0.5f;
 constexpr float kReturnRearm = 0.7f;  // after the finger is lifted
 

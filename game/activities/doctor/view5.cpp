@@ -157,9 +157,11 @@ void View5::topBarCreated() {
       dropMarker->setPosition(drop);
     };
   };
+  // The tweezers, the ointment and the thermometer work at their tips: their hints bring the tip,
+  // not the finger, onto the spot.
   steps = {{
-      {kTweezers, arm(toolBacks[1]), moveHint(node(toolBacks[1]), firstSpot(1, kSpotCount, kIdle))},
-      {kTweezersWaiting, arm(toolsInHand[1]), moveHint(node(toolsInHand[1]), node(tray))},
+      {kTweezers, arm(toolBacks[1]), moveHint(node(toolBacks[1]), firstSpot(1, kSpotCount, kIdle), kTweezersTip)},
+      {kTweezersWaiting, arm(toolsInHand[1]), moveHint(node(toolsInHand[1]), node(tray), kTweezersTip)},
       {kIceBag, armAt(toolBacks[2], kHeadDrop), moveHint(node(toolBacks[2]), node(dropMarker))},
       {kTapScanner, armAt(toolBacks[3], kChestDrop), tapHint(node(toolBacks[3]))},
       {kBringScanner, armAt(toolsInHand[3], kChestDrop), moveHint(node(toolsInHand[3]), node(dropMarker))},
@@ -170,8 +172,8 @@ void View5::topBarCreated() {
          for (int n = 1; n <= kBoneCount; ++n) bonePieces[n]->setOpacity(kArmed);
        },
        moveHint(firstLoose(false), firstLoose(true))},
-      {kOintment, armAt(toolBacks[4], kHeadDrop), moveHint(node(toolBacks[4]), firstSpot(1, kSpikeCount, kArmed))},
-      {kThermometer, armAt(toolBacks[5], kMouthDrop), moveHint(node(toolBacks[5]), node(dropMarker))},
+      {kOintment, armAt(toolBacks[4], kHeadDrop), moveHint(node(toolBacks[4]), firstSpot(1, kSpikeCount, kArmed), kNozzle)},
+      {kThermometer, armAt(toolBacks[5], kMouthDrop), moveHint(node(toolBacks[5]), node(dropMarker), kThermometerTip)},
       {kInjection, armAt(toolBacks[6], kArmDrop), moveHint(node(toolBacks[6]), node(dropMarker))},
       {kTablet, armAt(toolBacks[7], kSwallowDrop), moveHint(node(toolBacks[7]), node(dropMarker))},
       {kWater, armAt(toolBacks[8], kSwallowDrop), moveHint(node(toolBacks[8]), node(dropMarker))},

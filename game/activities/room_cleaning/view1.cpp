@@ -131,9 +131,9 @@ void View1::topBarCreated() {
          toolIcons[0]->setOpacity(kArmed);
          rubMarker->setScale(2);
        },
-       moveHint(node(toolIcons[0]), kit::firstNotClean(floorDust))},
+       moveHint(node(toolIcons[0]), kit::firstNotClean(floorDust), kFloorDustOffset)},
       {kCobwebs, [this] { toolIcons[1]->setOpacity(kArmed); },
-       moveHint(node(toolIcons[1]), kit::firstNotClean(cobwebs))},
+       moveHint(node(toolIcons[1]), kit::firstNotClean(cobwebs), kCobwebOffset)},
       {kBringSprayer, [this] { toolIcons[2]->setOpacity(kArmed); }, moveHint(node(toolIcons[2]), node(windowDust[0]))},
       {kTapSprayer, [this] { toolsInHand[2]->setOpacity(kArmed); }, tapHint(node(toolsInHand[2]))},
       {kWipeWindows, [this] { toolIcons[3]->setOpacity(kArmed); },

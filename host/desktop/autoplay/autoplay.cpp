@@ -49,10 +49,12 @@ std::optional<std::vector<int>> AutoplayDriver::parseLevels(const std::string& t
   return levels;
 }
 
-std::unique_ptr<Autoplay> makeAutoplay(const std::string& levels, std::string* error) {
+std::unique_ptr<Autoplay> makeAutoplay(const std::string& levels, std::string* error, int character) {
   std::optional<std::vector<int>> list = AutoplayDriver::parseLevels(levels, error);
   if (!list) return nullptr;
-  return std::make_unique<AutoplayDriver>(std::move(*list));
+  auto driver = std::make_unique<AutoplayDriver>(std::move(*list));
+  driver->pickCharacter(character);
+  return driver;
 }
 
 AutoplayDriver::AutoplayDriver(std::vector<int> levels, std::FILE* out) : out_(out) {

@@ -39,6 +39,8 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   void frame(hop::Engine& engine, InputSink& input) override;
   bool finished() const override { return finished_; }
   int exitCode() const override { return exitCode_; }
+  // The character to pick on the character selection, 1 to 3; 0 (the default) the first locked one.
+  void pickCharacter(int n) { character_ = n; }
 
   // "" (all), "3", "1-9", "1,4-6"; nullopt with *error for anything else or levels outside 1 to 9.
   static std::optional<std::vector<int>> parseLevels(const std::string& text, std::string* error);
@@ -59,6 +61,7 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   int nextTarget() const override { return next_ < targets_.size() ? targets_[next_] : 0; }
   int lastFinished() const override { return lastFinished_; }
   int playing() const override { return playing_; }
+  int wantedCharacter() const override { return character_; }
   void levelFinished() override;
   void finish(int code, const std::string& text) override;
 
@@ -87,5 +90,6 @@ class AutoplayDriver final : public Autoplay, private PlayContext {
   mutable std::optional<SceneLook> look_;  // of this frame
   const hop::Node* layer_ = nullptr;
   int playing_ = 0;       // the level on screen
+  int character_ = 0;     // the one to pick, 0: the first locked one
   int lastFinished_ = 0;  // the level whose Next was pressed last
 };

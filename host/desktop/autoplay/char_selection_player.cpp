@@ -1,5 +1,6 @@
 // Character selection: swipes on to a locked character, unlocks it with the reward video and
-// picks it; when the video brings no reward, goes back to the free character and picks that.
+// picks it; when the video brings no reward, goes back to the free character and picks that. With
+// --autoplay-character N it swipes on to character N instead and picks it (unlocking it first).
 #include <optional>
 
 #include "autoplay/menu_players.h"
@@ -40,7 +41,14 @@ class CharSelectionPlayer final : public ScreenPlayer {
     for (const SeenNode* badge : look.all("videoadbtn.png"))
       if (button->box.containsPoint(badge->centre())) locked = true;
     const float y = button->centre().y;
+    const int want = c.wantedCharacter();  // 0: the first locked one
 
+    if (locked && want > 0 && swipes_ < want - 1) {
+      ++swipes_;
+      c.say("character selection: swipe to the next character");
+      c.drag({650, y}, {120, y}, 20, 2.0);
+      return;
+    }
     if (locked) {
       if (askedVideoAt_ >= 0 && !videoFailed_) {
         if (c.now() - askedVideoAt_ < 15.0) return;  // the reward is on its way
@@ -55,7 +63,7 @@ class CharSelectionPlayer final : public ScreenPlayer {
       c.tap(button->centre(), 1.5);
       return;
     }
-    if (askedVideoAt_ >= 0 || swipes_ >= 2) {
+    if (askedVideoAt_ >= 0 || swipes_ >= 2 || (want > 0 && swipes_ >= want - 1)) {
       if (askedVideoAt_ >= 0 && !videoFailed_ && !unlockSaid_) {
         unlockSaid_ = true;
         c.say("character selection: unlocked by the reward video");

@@ -39,6 +39,8 @@ class PlayContext {
   virtual int lastFinished() const = 0;
   // The level of this screen, 0 on a menu.
   virtual int playing() const = 0;
+  // The character to pick on the character selection (1 to 3), 0 for the first locked one.
+  virtual int wantedCharacter() const { return 0; }
   // The running level is done and its Next is about to be pressed.
   virtual void levelFinished() = 0;
   // Ends the run with that exit code after the line.
