@@ -1,0 +1,39 @@
+# The web build (preset `web`): Debian's emscripten, the libraries that tools/web/build-libs.sh
+# built into one prefix, and the asset pack of the native build.
+set(HOP_WEB_PREFIX "$ENV{HOP_WEB_PREFIX}" CACHE PATH
+    "Prefix of the web libraries (tools/web/build-libs.sh builds them and prints it)")
+if(NOT EXISTS "${HOP_WEB_PREFIX}/.complete")
+  message(FATAL_ERROR "No web libraries at '${HOP_WEB_PREFIX}'. Build them with "
+          "tools/web/build-libs.sh (or `make web`) and pass the prefix it prints: "
+          "cmake --preset web -DHOP_WEB_PREFIX=<prefix>")
+endif()
+set(HOP_WEB_ASSET_PACK "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
+    "The asset pack the page carries (drawn by the native build: cmake --build --preset default --target asset_pack)")
+
+# Libraries, headers, CMake packages and pkg-config files: the prefix, beside emscripten's sysroot.
+list(APPEND CMAKE_FIND_ROOT_PATH "${HOP_WEB_PREFIX}")
+list(APPEND CMAKE_PREFIX_PATH "${HOP_WEB_PREFIX}")
+set(ENV{PKG_CONFIG_LIBDIR} "${HOP_WEB_PREFIX}/lib/pkgconfig:${HOP_WEB_PREFIX}/share/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
+
+# emcc's JS optimizer loads acorn from Debian's node modules, at every link.
+set(HOP_WEB_NODE_PATH "/usr/share/nodejs" CACHE PATH "Folder of Debian's node modules (node-acorn)")
+set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=${HOP_WEB_NODE_PATH}")
+
+# The game throws and catches (parsers, the store), so exceptions work everywhere.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# hop_web_link: what every program of the web build links with. Memory grows as the pack's
+# pictures load; SDL's audio resumes the Web Audio context on the first touch through these two
+# library functions (listed in a file: CMake's quoting does not keep their "$" through the shell).
+add_library(hop_web_link INTERFACE)
+target_link_options(hop_web_link INTERFACE
+  -sALLOW_MEMORY_GROWTH=1
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-funcs.txt)
+
+# node: the way the web build's programs run outside a browser (node 20 loads their wasm only
+# without its experimental fetch).
+find_program(HOP_NODE NAMES node nodejs REQUIRED)
+set(HOP_NODE_COMMAND ${HOP_NODE} --no-experimental-fetch)
