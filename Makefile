@@ -10,6 +10,8 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
 # The web build: Debian's emscripten, and what building its libraries from Debian's source
 # packages takes (dpkg-source, the archives' compressors, tclsh for SQLite's amalgamation).
 WEB_DEPS := emscripten node-acorn dpkg-dev xz-utils bzip2 tcl
+# What the web build takes from the native build (PRESET's build folder).
+WEB_NATIVE_TARGETS := asset_pack
 
 .PHONY: deps configure build test play fuzz bench kill monkey clean web-deps web-libs web
 
@@ -47,7 +49,7 @@ monkey: build
 	  $(BUILD)/bin/test_monkey --gtest_filter='EveryAdMode/MonkeySoak.*'
 
 # The browser game: the libraries (built once into a cache outside the clone, see
-# tools/web/build-libs.sh), the asset pack of the native build, then build-web/.
+# tools/web/build-libs.sh), the asset pack of the native build (PRESET's), then build-web/.
 web-deps: deps
 	@bash tools/ensure-deps.sh $(WEB_DEPS)
 	@bash tools/web/ensure-deb-src.sh
@@ -55,9 +57,10 @@ web-deps: deps
 web-libs: web-deps
 	@bash tools/web/build-libs.sh >/dev/null
 
-web: web-libs
-	@cmake --preset default >/dev/null && cmake --build --preset default --target asset_pack
-	@prefix=$$(bash tools/web/build-libs.sh --prefix) && cmake --preset web -DHOP_WEB_PREFIX="$$prefix" >/dev/null
+web: web-libs configure
+	@cmake --build --preset $(PRESET) --target $(WEB_NATIVE_TARGETS)
+	@prefix=$$(bash tools/web/build-libs.sh --prefix) && cmake --preset web -DHOP_WEB_PREFIX="$$prefix" \
+	  -DHOP_NATIVE_BUILD_DIR="$(CURDIR)/$(BUILD)" >/dev/null
 	@cmake --build --preset web
 
 clean:

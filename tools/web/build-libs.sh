@@ -31,9 +31,7 @@ bash "$here/ensure-deb-src.sh" >&2
 # The key: what the libraries are built from and how.
 key_input() {
   emcc --version | head -1
-  for p in "${PACKAGES[@]}"; do
-    apt-get source --print-uris -qq "$p" | awk '$2 ~ /\.dsc$/ { print $2 }'
-  done
+  apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { print $2 }'
   cat "$here/build-libs.sh" "$here/env.sh"
 }
 emver=$(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | head -1)
@@ -51,7 +49,7 @@ fi
 
 mkdir -p "$BUNNY_WEB_CACHE"
 exec 9>"$BUNNY_WEB_CACHE/$key.lock"
-say "waiting for the lock on $key" ; flock 9
+flock -n 9 || { say "another build of $key is running; waiting for it"; flock 9; }
 if [ -e "$prefix/.complete" ]; then   # another run built it meanwhile
   echo "$prefix"
   exit 0
@@ -235,9 +233,7 @@ done
 
 {
   emcc --version | head -1
-  for p in "${PACKAGES[@]}"; do
-    apt-get source --print-uris -qq "$p" | awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }'
-  done
+  apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }'
 } >"$prefix/versions.txt"
 touch "$prefix/.complete"
 ln -sfn "$key" "$BUNNY_WEB_CACHE/latest"   # for people: the newest complete prefix

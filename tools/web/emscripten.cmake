@@ -7,8 +7,15 @@ if(NOT EXISTS "${HOP_WEB_PREFIX}/.complete")
           "tools/web/build-libs.sh (or `make web`) and pass the prefix it prints: "
           "cmake --preset web -DHOP_WEB_PREFIX=<prefix>")
 endif()
-set(HOP_WEB_ASSET_PACK "${CMAKE_SOURCE_DIR}/build/assets" CACHE PATH
-    "The asset pack the page carries (drawn by the native build: cmake --build --preset default --target asset_pack)")
+# What the native build makes for the web build: the asset pack (its generator does not build
+# with emscripten) in <native build>/assets.
+set(HOP_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH
+    "The native build whose asset pack the web build carries (make web builds it first)")
+set(HOP_WEB_ASSET_PACK "${HOP_NATIVE_BUILD_DIR}/assets")
+if(NOT EXISTS "${HOP_WEB_ASSET_PACK}/.pack-files")
+  message(WARNING "No asset pack in ${HOP_WEB_ASSET_PACK} yet: "
+          "cmake --build --preset default --target asset_pack (make web does it)")
+endif()
 
 # Libraries, headers, CMake packages and pkg-config files: the prefix, beside emscripten's sysroot.
 list(APPEND CMAKE_FIND_ROOT_PATH "${HOP_WEB_PREFIX}")

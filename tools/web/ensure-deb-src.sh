@@ -34,7 +34,7 @@ done
 for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
   [ -e "$f" ] || continue
   awk '$1 == "deb" {
-         i = 2; opts = ""
+         i = 2
          if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
          uri = $i; suite = $(i + 1); comps = ""
          for (j = i + 2; j <= NF; j++) comps = comps (comps == "" ? "" : " ") $j
