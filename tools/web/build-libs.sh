@@ -28,13 +28,16 @@ for tool in emcc emcmake emconfigure emmake emar tclsh dpkg-source flock; do
 done
 bash "$here/ensure-deb-src.sh" >&2
 
-# The key: what the libraries are built from and how.
+# The key: what the libraries are built from and how. (emcc's whole output is read: cut short, it
+# fails on the closed pipe.)
+emcc_version=$(emcc --version)
+emcc_version=${emcc_version%%$'\n'*}
 key_input() {
-  emcc --version | head -1
+  echo "$emcc_version"
   apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { print $2 }'
   cat "$here/build-libs.sh" "$here/env.sh"
 }
-emver=$(emcc --version | head -1 | grep -o '[0-9][0-9.]*' | head -1)
+emver=$(grep -o '[0-9][0-9.]*' <<<"$emcc_version" | tail -1)
 key="emscripten-$emver-$(key_input | sha256sum | cut -c1-16)"
 prefix="$BUNNY_WEB_CACHE/$key"
 
@@ -71,7 +74,7 @@ fetch() {
   for p in "${fetching[@]}"; do wait "$p" || return 1; done
 }
 fetch || { say "apt-get source failed; see $work/log/source-*.log"; exit 1; }
-srcdir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" | head -1; }
+srcdir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" -print -quit; }
 
 # A pkg-config file for a library whose build installs none for a static library.
 write_pc() {   # NAME VERSION REQUIRES LIBS CFLAGS
@@ -232,7 +235,7 @@ for pc in "$prefix"/lib/pkgconfig/*.pc "$prefix"/share/pkgconfig/*.pc; do
 done
 
 {
-  emcc --version | head -1
+  echo "$emcc_version"
   apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }'
 } >"$prefix/versions.txt"
 touch "$prefix/.complete"
