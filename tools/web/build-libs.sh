@@ -32,9 +32,24 @@ bash "$here/ensure-deb-src.sh" >&2
 # fails on the closed pipe.)
 emcc_version=$(emcc --version)
 emcc_version=${emcc_version%%$'\n'*}
+# Package lists older than the archive name versions it no longer has, or lack a package: as
+# root they are refreshed once and the build starts again, under the key of what they name then.
+refresh_and_restart() {
+  if [ "$(id -u)" -eq 0 ] && [ -z "${BUNNY_WEB_REFRESHED:-}" ]; then
+    say "$1; refreshing the package lists and starting again"
+    apt-get update -qq
+    BUNNY_WEB_REFRESHED=1 exec bash "$here/build-libs.sh" "${ARGS[@]}"
+  fi
+  say "$1 (as root: apt-get update)"
+  exit 1
+}
+ARGS=("$@")
+uris=$(apt-get source --print-uris -qq "${PACKAGES[@]}") ||
+  refresh_and_restart "apt-get does not know every source package of: ${PACKAGES[*]}"
+dscs=$(awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }' <<<"$uris")
 key_input() {
   echo "$emcc_version"
-  apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { print $2 }'
+  echo "$dscs"
   cat "$here/build-libs.sh" "$here/env.sh"
 }
 emver=$(grep -o '[0-9][0-9.]*' <<<"$emcc_version" | tail -1)
@@ -66,14 +81,26 @@ start=$SECONDS
 
 # Sources, extracted by apt-get source (dpkg-source applies Debian's patches).
 fetch() {
-  local p fetching=()
+  local p failed=0
+  local -A fetching
   for p in "${PACKAGES[@]}"; do
     (cd "$work/src" && apt-get source -qq "$p" >"$work/log/source-$p.log" 2>&1) &
-    fetching+=($!)
+    fetching[$p]=$!
   done
-  for p in "${fetching[@]}"; do wait "$p" || return 1; done
+  for p in "${!fetching[@]}"; do
+    if ! wait "${fetching[$p]}"; then
+      say "apt-get source $p failed:"
+      tail -n 5 "$work/log/source-$p.log" >&2
+      failed=1
+    fi
+  done
+  return $failed
 }
-fetch || { say "apt-get source failed; see $work/log/source-*.log"; exit 1; }
+if ! fetch; then
+  rm -rf "$prefix"
+  exec 9>&-
+  refresh_and_restart "apt-get source failed"
+fi
 srcdir() { find "$work/src" -maxdepth 1 -type d -name "$1-[0-9]*" -print -quit; }
 
 # A pkg-config file for a library whose build installs none for a static library.
@@ -236,7 +263,7 @@ done
 
 {
   echo "$emcc_version"
-  apt-get source --print-uris -qq "${PACKAGES[@]}" | awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }'
+  echo "$dscs"
 } >"$prefix/versions.txt"
 touch "$prefix/.complete"
 ln -sfn "$key" "$BUNNY_WEB_CACHE/latest"   # for people: the newest complete prefix
