@@ -11,7 +11,8 @@
 #
 # Needs (as root once): the packages of WEB_DEPS in the Makefile and a deb-src entry
 # (tools/web/ensure-deb-src.sh adds it). JOBS sets the parallel jobs of each build (default: the
-# number of cores, at most 6).
+# number of cores, at most 6), BUNNY_WEB_CACHE another cache folder; BUNNY_WEB_KEEP_WORK=1 keeps
+# the sources and build trees (work-<key>/ beside the prefix; a failed build always keeps them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
