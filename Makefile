@@ -10,8 +10,6 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
 # The web build: Debian's emscripten, and what building its libraries from Debian's source
 # packages takes (dpkg-source, the archives' compressors, tclsh for SQLite's amalgamation).
 WEB_DEPS := emscripten node-acorn dpkg-dev xz-utils bzip2 tcl
-# What the web build takes from the native build (PRESET's build folder).
-WEB_NATIVE_TARGETS := asset_pack
 
 .PHONY: deps configure build test play fuzz bench kill monkey clean web-deps web-libs web
 
@@ -58,7 +56,7 @@ web-libs: web-deps
 	@bash tools/web/build-libs.sh >/dev/null
 
 web: web-libs configure
-	@cmake --build --preset $(PRESET) --target $(WEB_NATIVE_TARGETS)
+	@cmake --build --preset $(PRESET) --target web_native
 	@prefix=$$(bash tools/web/build-libs.sh --prefix) && cmake --preset web -DHOP_WEB_PREFIX="$$prefix" \
 	  -DHOP_NATIVE_BUILD_DIR="$(CURDIR)/$(BUILD)" >/dev/null
 	@cmake --build --preset web
