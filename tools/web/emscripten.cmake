@@ -1,6 +1,15 @@
 # The web build (preset `web`): Debian's emscripten, the libraries that tools/web/build-libs.sh
 # built into one prefix, and the asset pack of the native build.
-set(HOP_WEB_PREFIX "$ENV{HOP_WEB_PREFIX}" CACHE PATH
+# make web passes the one its tools/web/build-libs.sh prints; by hand, the newest one built.
+set(hop_web_default "$ENV{HOP_WEB_PREFIX}")
+if(NOT hop_web_default)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(hop_web_default "$ENV{XDG_CACHE_HOME}/bunny-care/web-libs/latest")
+  else()
+    set(hop_web_default "$ENV{HOME}/.cache/bunny-care/web-libs/latest")
+  endif()
+endif()
+set(HOP_WEB_PREFIX "${hop_web_default}" CACHE PATH
     "Prefix of the web libraries (tools/web/build-libs.sh builds them and prints it)")
 if(NOT EXISTS "${HOP_WEB_PREFIX}/.complete")
   message(FATAL_ERROR "No web libraries at '${HOP_WEB_PREFIX}'. Build them with "
