@@ -16,6 +16,22 @@ if(NOT EXISTS "${HOP_WEB_PREFIX}/.complete")
           "tools/web/build-libs.sh (or `make web`) and pass the prefix it prints: "
           "cmake --preset web -DHOP_WEB_PREFIX=<prefix>")
 endif()
+# Another prefix than at the last configure (a new recipe or new package versions, or `latest`
+# moved on): forget every library found in the old one, so nothing links a stale copy.
+get_filename_component(hop_web_real "${HOP_WEB_PREFIX}" REALPATH)
+if(DEFINED HOP_WEB_PREFIX_USED AND NOT HOP_WEB_PREFIX_USED STREQUAL hop_web_real)
+  message(STATUS "Web libraries: ${hop_web_real} (was ${HOP_WEB_PREFIX_USED})")
+  get_cmake_property(hop_cached CACHE_VARIABLES)
+  foreach(var IN LISTS hop_cached)
+    get_property(value CACHE ${var} PROPERTY VALUE)
+    string(FIND "${value}" "${HOP_WEB_PREFIX_USED}" at)
+    if(var MATCHES "^__pkg_config_checked_" OR (NOT at EQUAL -1 AND NOT var STREQUAL "HOP_WEB_PREFIX"))
+      unset(${var} CACHE)
+    endif()
+  endforeach()
+endif()
+set(HOP_WEB_PREFIX_USED "${hop_web_real}" CACHE INTERNAL "The web library prefix last configured with")
+
 # What the native build makes for the web build: the asset pack (its generator does not build
 # with emscripten) in <native build>/assets.
 set(HOP_NATIVE_BUILD_DIR "${CMAKE_SOURCE_DIR}/build" CACHE PATH
