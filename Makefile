@@ -1,5 +1,6 @@
 # Quick start:  make play   (set up, build, start the game)
 #               make test   (set up, build, run every test)
+#               make web    (set up, build the browser game into build-web/)
 PRESET ?= default
 BUILD  := $(if $(filter asan,$(PRESET)),build-asan,build)
 # The sanitizer build's runs know the one system library leak (tests/lsan.supp), as its tests do.
@@ -10,8 +11,11 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libgl1-mesa-dri libegl-mesa0 \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
+# The web build: Debian's emscripten, and what building its libraries from Debian's source
+# packages takes (dpkg-source, the archives' compressors, tclsh for SQLite's amalgamation).
+WEB_DEPS := emscripten node-acorn dpkg-dev xz-utils bzip2 tcl
 
-.PHONY: deps configure build test play fuzz bench kill monkey fit-sheet clean
+.PHONY: deps configure build test play fuzz bench kill monkey fit-sheet clean web-deps web-libs web
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -51,5 +55,20 @@ monkey: build
 	@BUNNY_MONKEY_EVENTS=$${MONKEY_EVENTS:-5000000} BUNNY_MONKEY_SEED=$${MONKEY_SEED:-20261224} \
 	  $(BUILD)/bin/test_monkey --gtest_filter='EveryAdMode/MonkeySoak.*'
 
+# The browser game: the libraries (built once into a cache outside the clone, see
+# tools/web/build-libs.sh), the asset pack of the native build (PRESET's), then build-web/.
+web-deps: deps
+	@bash tools/ensure-deps.sh $(WEB_DEPS)
+	@bash tools/web/ensure-deb-src.sh
+
+web-libs: web-deps
+	@bash tools/web/build-libs.sh >/dev/null
+
+web: web-libs configure
+	@cmake --build --preset $(PRESET) --target web_native
+	@prefix=$$(bash tools/web/build-libs.sh --prefix) && cmake --preset web -DHOP_WEB_PREFIX="$$prefix" \
+	  -DHOP_NATIVE_BUILD_DIR="$(CURDIR)/$(BUILD)" >/dev/null
+	@cmake --build --preset web
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web
