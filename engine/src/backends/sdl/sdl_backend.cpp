@@ -172,6 +172,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->readableAfterPresent =
       impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
+  impl->renderer->setPortraitAspect(options.portraitAspect);
   if (std::string(info.name) == "opengl" && impl->pacer.attach()) {
     FramePacer* pacer = &impl->pacer;
     impl->renderer->setDrain([pacer] { pacer->drain(); }, [pacer] { pacer->submit(); });
@@ -205,19 +206,25 @@ void SdlBackend::pollEvents(Engine& engine) {
   }
   const Size design = engine.director().designResolution();
   m.renderer->setDesignSize(design);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(m.window, &ww, &wh);
   EngineSink sink(engine);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    m.translator.handle(event, {float(ww), float(wh)}, design, sink);
+    // Asked for each event: one that resizes the window moves the view for those after it.
+    m.translator.handle(event, viewInWindow(), design, sink);
   }
 }
 
 Size SdlBackend::windowPixelSize() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
-  return {float(w), float(h)};
+  const ViewRect v = fitView(w, h, impl_->options.portraitAspect);
+  return {float(v.width), float(v.height)};
+}
+
+ViewRect SdlBackend::viewInWindow() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  return fitView(w, h, impl_->options.portraitAspect);
 }
 
 Platform SdlBackend::platform() const { return impl_->options.platform; }
