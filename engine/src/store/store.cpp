@@ -30,6 +30,14 @@ std::string timestamp() {
   return buf;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system cannot share the memory that a write-ahead log's index lives in:
+// there each commit goes into the file itself, a rollback journal beside it while it is written.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // True when the folder (or the file, if it exists) cannot be written: a store there could not
@@ -86,7 +94,7 @@ bool Store::openFile() {
     return false;
   }
   sqlite3_busy_timeout(db_, 2000);
-  rc = exec(db_, "PRAGMA journal_mode=WAL");
+  rc = exec(db_, kJournalMode);
   if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=NORMAL");
   if (rc == SQLITE_OK) {
     rc = exec(db_, "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
@@ -221,7 +229,9 @@ void Store::writeValue(std::string_view key, std::int64_t value) {
   if (rc != SQLITE_DONE) {
     log(LogLevel::error, "store: could not write \"" + std::string(key) + "\" to \"" + path_ + "\": " + sqlite3_errmsg(db_) +
                              " (the value holds for this run)");
+    return;
   }
+  if (saved_) saved_();
 }
 
 void Store::flush() {
@@ -232,7 +242,9 @@ void Store::flush() {
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK && !isBusy(rc)) {
     log(LogLevel::error, "store: flushing \"" + path_ + "\" failed: " + sqlite3_errmsg(db_));
+    return;
   }
+  if (saved_) saved_();
 }
 
 }  // namespace hop

@@ -34,6 +34,15 @@ constexpr int kBackKey = keys::back;
 constexpr int kFramesInFlight = 1;
 // Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
 constexpr int kOwnMappingBytes = 128 * 1024;
+#ifdef __EMSCRIPTEN__
+// In a browser page GL is WebGL, and the canvas is drawn at the screen's pixel density (the
+// window's size is the canvas's CSS size, its pixels that times the device's pixel ratio).
+constexpr const char* kGlDriver = "opengles2";
+constexpr Uint32 kPageFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+constexpr const char* kGlDriver = "opengl";
+constexpr Uint32 kPageFlags = 0;
+#endif
 
 bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
@@ -135,13 +144,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
 
   const int w = options.width > 0 ? options.width : 540;
   const int h = options.height > 0 ? options.height : 960;
-  const Uint32 windowFlags = impl->offscreen ? 0 : SDL_WINDOW_RESIZABLE;
+  const Uint32 windowFlags = impl->offscreen ? 0 : SDL_WINDOW_RESIZABLE | kPageFlags;
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!options.software) {
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h, windowFlags | SDL_WINDOW_OPENGL);
     if (impl->window) {
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGlDriver);
       impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
       SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
       if (!impl->sdl) {
