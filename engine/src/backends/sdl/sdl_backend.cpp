@@ -27,13 +27,6 @@ namespace hop {
 
 namespace {
 
-constexpr int kBackKey = keys::back;
-// Frames the GL driver may still be drawing when the next one starts. One lets the driver draw a
-// frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
-// cost the same CPU or more, and each further frame in flight holds about a megabyte more.
-constexpr int kFramesInFlight = 1;
-// Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
-constexpr int kOwnMappingBytes = 128 * 1024;
 #ifdef __EMSCRIPTEN__
 // In a browser page GL is WebGL, and the canvas is drawn at the screen's pixel density (the
 // window's size is the canvas's CSS size, its pixels that times the device's pixel ratio).
@@ -43,6 +36,14 @@ constexpr Uint32 kPageFlags = SDL_WINDOW_ALLOW_HIGHDPI;
 constexpr const char* kGlDriver = "opengl";
 constexpr Uint32 kPageFlags = 0;
 #endif
+
+constexpr int kBackKey = keys::back;
+// Frames the GL driver may still be drawing when the next one starts. One lets the driver draw a
+// frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
+// cost the same CPU or more, and each further frame in flight holds about a megabyte more.
+constexpr int kFramesInFlight = 1;
+// Heap blocks from this size up get a mapping of their own (the heap's usual starting threshold).
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 bool saveRgbPng(SDL_Renderer* renderer, const std::string& path) {
   int w = 0, h = 0;
