@@ -69,6 +69,32 @@
   }
   bunny.saveStore = saveStore;
 
+  // When the page is being hidden or closed there may be no time for a whole save (it reads what
+  // IndexedDB holds before it writes): one write of every file, started there and then, and
+  // committed at once, lands even when the page goes right after.
+  function saveAtOnce() {
+    const FS = Module.FS;
+    const IDBFS = FS && FS.filesystems.IDBFS;
+    const db = storeMounted && IDBFS ? IDBFS.dbs[storeFolder] : null;
+    if (!db) return false;
+    try {
+      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      const files = tx.objectStore(IDBFS.DB_STORE_NAME);
+      const put = (path) =>
+        IDBFS.loadLocalEntry(path, (err, entry) => {
+          if (!err) IDBFS.storeRemoteEntry(files, path, entry, () => {});
+        });
+      put(storeFolder);
+      for (const name of FS.readdir(storeFolder)) if (name !== '.' && name !== '..') put(storeFolder + '/' + name);
+      tx.oncomplete = () => bunny.saves++;
+      if (tx.commit) tx.commit();
+      return true;
+    } catch (e) {
+      console.warn('store: could not save into this browser (' + e + ')');
+      return false;
+    }
+  }
+
   function mountStore() {
     const FS = Module.FS;
     try {
@@ -117,7 +143,8 @@
     if (bunny.state !== 'running') return;
     bunny.state = 'background';
     muteSound();
-    if (runtimeUp) Module._bunny_page_hidden(); // background, store flushed and saved
+    if (runtimeUp) Module._bunny_page_hidden(); // background, store flushed
+    saveAtOnce();
   }
   function pageShown() {
     if (bunny.state !== 'background') return;
