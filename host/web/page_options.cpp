@@ -122,15 +122,15 @@ PageOptions readPageOptions(const std::string& query) {
 }
 
 const char* pageUsageText() {
-  return "Settings go after the page's address, e.g. index.html?autoplay=1-3&seed=7:\n"
-         "  ?autoplay or ?autoplay=LEVELS  a built-in player plays the levels (all, or e.g. 1-9, 3, 1,4-6)\n"
-         "  ?autoplay-grown-up             the player answers the parent gate right\n"
-         "  ?seed=N                        seed of the game's random draws\n"
-         "  ?ads=ready|slow|none|fail      how the emulated ads behave (default ready)\n"
-         "  ?parent-gate=on|off            a grown-up's question before anything leaves the game\n"
-         "  ?seconds=N                     stop after N seconds of game time\n"
-         "  ?platform=android|linux        what the game is told it runs on (default android)\n"
-         "  ?stats                         show the frame statistics\n"
-         "  ?hitboxes                      outline the hidden hit areas\n"
-         "  ?trace                         every trace line to the browser's console\n";
+  return "Settings go after the address, e.g. index.html?autoplay=1-3&seed=7\n"
+         "  ?autoplay[=LEVELS]   the built-in player (all, 3, 1,4-6)\n"
+         "  ?autoplay-grown-up   it answers the parent gate\n"
+         "  ?seed=N              seed of the random draws\n"
+         "  ?ads=ready|slow|none|fail   the emulated ads\n"
+         "  ?parent-gate=on|off  a grown-up's question first\n"
+         "  ?seconds=N           stop after N s of game time\n"
+         "  ?platform=android|linux\n"
+         "  ?stats               frame statistics\n"
+         "  ?hitboxes            the hidden hit areas\n"
+         "  ?trace               trace lines to the console\n";
 }

@@ -155,7 +155,7 @@ int main() {
   const PageOptions settings = readPageOptions(page::query());
   if (!settings.error.empty()) {
     std::fprintf(stderr, "bunny-care: %s\n", settings.error.c_str());
-    page::showMessage("This address has a setting the game cannot use:\n" + settings.error + "\n\n" + pageUsageText());
+    page::showMessage("This address has a setting the game cannot use:\n\n" + settings.error + "\n\n" + pageUsageText());
     return 0;
   }
   if (settings.help) {
