@@ -38,62 +38,42 @@
 
   // --- the store folder in IndexedDB -------------------------------------------------------------
 
-  let saving = false;
-  let waiting = []; // resolvers of saves asked for while one runs: they need the next one
-
-  function runSave() {
-    if (!storeMounted) {
-      const done = waiting;
-      waiting = [];
-      done.forEach((resolve) => resolve(false));
-      return;
-    }
-    saving = true;
-    const these = waiting;
-    waiting = [];
-    Module.FS.syncfs(false, (err) => {
-      saving = false;
-      if (err) console.warn('store: could not save into this browser (' + err + ')');
-      else bunny.saves++;
-      these.forEach((resolve) => resolve(!err));
-      if (waiting.length) runSave();
-    });
-  }
-
-  // One save at a time; one asked for meanwhile runs right after it (with what changed since).
+  // A save is one IndexedDB transaction that writes every file of the store folder, made the
+  // moment the store changed and committed at once. It needs nothing read back first, so it lands
+  // even when the tab is closed right after, as a child's may be; the files are a few kilobytes.
+  // Transactions on the one object store run in the order they were made, so the last one wins.
+  // (SQLite's journal exists only while a write runs, never when a save is made.)
   function saveStore() {
-    return new Promise((resolve) => {
-      waiting.push(resolve);
-      if (!saving) runSave();
-    });
-  }
-  bunny.saveStore = saveStore;
-
-  // When the page is being hidden or closed there may be no time for a whole save (it reads what
-  // IndexedDB holds before it writes): one write of every file, started there and then, and
-  // committed at once, lands even when the page goes right after.
-  function saveAtOnce() {
     const FS = Module.FS;
     const IDBFS = FS && FS.filesystems.IDBFS;
     const db = storeMounted && IDBFS ? IDBFS.dbs[storeFolder] : null;
-    if (!db) return false;
-    try {
-      const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-      const files = tx.objectStore(IDBFS.DB_STORE_NAME);
-      const put = (path) =>
-        IDBFS.loadLocalEntry(path, (err, entry) => {
-          if (!err) IDBFS.storeRemoteEntry(files, path, entry, () => {});
-        });
-      put(storeFolder);
-      for (const name of FS.readdir(storeFolder)) if (name !== '.' && name !== '..') put(storeFolder + '/' + name);
-      tx.oncomplete = () => bunny.saves++;
-      if (tx.commit) tx.commit();
-      return true;
-    } catch (e) {
-      console.warn('store: could not save into this browser (' + e + ')');
-      return false;
-    }
+    if (!db) return Promise.resolve(false);
+    return new Promise((resolve) => {
+      try {
+        const tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+        const files = tx.objectStore(IDBFS.DB_STORE_NAME);
+        const put = (path) =>
+          IDBFS.loadLocalEntry(path, (err, entry) => {
+            if (!err) IDBFS.storeRemoteEntry(files, path, entry, () => {});
+          });
+        put(storeFolder);
+        for (const name of FS.readdir(storeFolder)) if (name !== '.' && name !== '..') put(storeFolder + '/' + name);
+        tx.oncomplete = () => {
+          bunny.saves++;
+          resolve(true);
+        };
+        tx.onabort = tx.onerror = () => {
+          console.warn('store: could not save into this browser (' + tx.error + ')');
+          resolve(false);
+        };
+        if (tx.commit) tx.commit();
+      } catch (e) {
+        console.warn('store: could not save into this browser (' + e + ')');
+        resolve(false);
+      }
+    });
   }
+  bunny.saveStore = saveStore;
 
   function mountStore() {
     const FS = Module.FS;
@@ -143,8 +123,7 @@
     if (bunny.state !== 'running') return;
     bunny.state = 'background';
     muteSound();
-    if (runtimeUp) Module._bunny_page_hidden(); // background, store flushed
-    saveAtOnce();
+    if (runtimeUp) Module._bunny_page_hidden(); // background, the store flushed and saved
   }
   function pageShown() {
     if (bunny.state !== 'background') return;

@@ -11,8 +11,7 @@ std::string query();
 void showMessage(const std::string& text);
 // The game's first frame is on the screen: the console line "first frame shown".
 void firstFrameShown();
-// The store file changed: copy the store folder into IndexedDB (soon; saves are never lost or
-// run two at a time).
+// The store file changed: copy the store folder into IndexedDB (one transaction, made now).
 void saveStore();
 // The game has ended (its main screen's back key, or the run was over): the page says so and
 // offers to play again. `code` is the run's exit code.

@@ -34,7 +34,6 @@ struct PageRun {
   bool autoplay = false;
   bool shown = false;         // the first frame is on the screen
   bool background = false;    // the page is hidden
-  bool storeChanged = false;  // the store file changed since its last save
   double lastStepMs = -1;     // when the last frame was stepped; < 0: none yet or the clock restarts
   double frameMs = 0;         // what the last frame took (step and drawing)
   std::string screen;         // the running screen's class name, for the page
@@ -106,10 +105,6 @@ void pageFrame() {
     endRun();
     return;
   }
-  if (current->storeChanged) {
-    current->storeChanged = false;
-    page::saveStore();
-  }
   if (!current->shown) {
     current->shown = true;
     page::firstFrameShown();
@@ -120,14 +115,12 @@ void pageFrame() {
 
 extern "C" {
 
-// The page was hidden or closed: the game goes to the background (the frame loop stops and the
-// store is flushed); the page saves the store and mutes the sound itself.
+// The page was hidden or closed: the game goes to the background (the frame loop stops, the store
+// is flushed and so saved); the page mutes the sound itself.
 EMSCRIPTEN_KEEPALIVE void bunny_page_hidden() {
   if (!current || current->background) return;
   current->background = true;
-  if (hop::Engine* engine = runningEngine()) engine->enterBackground();
-  current->storeChanged = false;
-  page::saveStore();
+  if (hop::Engine* engine = runningEngine()) engine->enterBackground();  // flushed: saved too
 }
 
 // The page is shown again: the game comes back; the time away is no step.
@@ -173,7 +166,8 @@ int main() {
     return 0;
   }
   SDL_SetEventFilter(dropVisibilityEvents, nullptr);
-  if (hop::Engine* engine = runningEngine()) engine->store().setSavedHook([] { current->storeChanged = true; });
+  // Into IndexedDB the moment a value is on file, before anything else can happen to the page.
+  if (hop::Engine* engine = runningEngine()) engine->store().setSavedHook([] { page::saveStore(); });
   // The browser paces the frames (requestAnimationFrame); main returns and the page runs on.
   emscripten_set_main_loop(pageFrame, 0, false);
   return 0;
