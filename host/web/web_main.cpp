@@ -24,10 +24,10 @@ namespace {
 
 // A stall (a debugger, a slow tab) counts as a quarter of a second at most, as on the desktop.
 constexpr double kMaxStepSeconds = 0.25;
-// The game's frames are 1/60 s: a frame that the browser offers much sooner after the last step
-// (a 120 Hz screen) is left out, so the game steps about 60 times a second on any screen.
+// The game's frames are 1/60 s. A frame that the browser offers within 10 ms of the last step is
+// left out: a 120 or 144 Hz screen steps the game at 60 or 72 Hz, a 60 or 90 Hz one at its own rate.
 constexpr double kFrameMs = 1000.0 / 60;
-constexpr double kEarlyMs = kFrameMs - 4;
+constexpr double kEarlyMs = 10;
 
 struct PageRun {
   std::unique_ptr<GameSession> session;
