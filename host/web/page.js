@@ -14,7 +14,8 @@
 //   bunny.frameMs()    ms the last game frame took (step and drawing)
 //   bunny.pageHidden() / bunny.pageShown()   what hiding and showing the page do
 //
-// Console lines: "first frame shown"; "game ended: exit code N"; "game not started: ..."; with
+// Console lines: "first frame shown"; "store saved" (each write into IndexedDB that completed);
+// "game ended: exit code N"; "game not started: ..."; with
 // ?trace every trace line as its JSON text; the autoplay's lines as it prints them.
 'use strict';
 
@@ -60,6 +61,7 @@
         for (const name of FS.readdir(storeFolder)) if (name !== '.' && name !== '..') put(storeFolder + '/' + name);
         tx.oncomplete = () => {
           bunny.saves++;
+          console.log('store saved');
           resolve(true);
         };
         tx.onabort = tx.onerror = () => {
