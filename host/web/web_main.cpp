@@ -7,34 +7,28 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hop/director.h"
 #include "hop/engine.h"
 #include "hop/scene.h"
 #include "hop/store.h"
+#include "page_clock.h"
 #include "page_options.h"
 #include "page_script.h"
 #include "session.h"
 
 namespace {
 
-// A stall (a debugger, a slow tab) counts as a quarter of a second at most, as on the desktop.
-constexpr double kMaxStepSeconds = 0.25;
-// The game's frames are 1/60 s. A frame that the browser offers within 10 ms of the last step is
-// left out: a 120 or 144 Hz screen steps the game at 60 or 72 Hz, a 60 or 90 Hz one at its own rate.
-constexpr double kFrameMs = 1000.0 / 60;
-constexpr double kEarlyMs = 10;
-
 struct PageRun {
   std::unique_ptr<GameSession> session;
   bool autoplay = false;
   bool shown = false;         // the first frame is on the screen
   bool background = false;    // the page is hidden
-  double lastStepMs = -1;     // when the last frame was stepped; < 0: none yet or the clock restarts
+  PageClock clock;
   double frameMs = 0;         // what the last frame took (step and drawing)
   std::string screen;         // the running screen's class name, for the page
 };
@@ -91,15 +85,14 @@ void endRun() {
 void pageFrame() {
   if (!current || !current->session || current->background) return;
   const double now = emscripten_get_now();
-  if (current->lastStepMs >= 0 && now - current->lastStepMs < kEarlyMs) return;
   hop::Engine* engine = runningEngine();
   if (engine && holdForData(*engine)) {
-    current->lastStepMs = -1;  // the time held is no step
+    current->clock.restart();
     return;
   }
-  const double dt = current->lastStepMs < 0 ? kFrameMs / 1000 : std::min((now - current->lastStepMs) / 1000, kMaxStepSeconds);
-  current->lastStepMs = now;
-  const bool goesOn = current->session->frame(static_cast<float>(dt));
+  const std::optional<double> dt = current->clock.frame(now);
+  if (!dt) return;
+  const bool goesOn = current->session->frame(static_cast<float>(*dt));
   current->frameMs = emscripten_get_now() - now;
   if (!goesOn) {
     endRun();
@@ -127,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE void bunny_page_hidden() {
 EMSCRIPTEN_KEEPALIVE void bunny_page_shown() {
   if (!current || !current->background) return;
   current->background = false;
-  current->lastStepMs = -1;
+  current->clock.restart();
   if (hop::Engine* engine = runningEngine()) engine->enterForeground();
 }
 
