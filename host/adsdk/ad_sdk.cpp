@@ -123,7 +123,7 @@ bool AdSdk::call(std::string_view javaClass, std::string_view method, std::span<
       showInterstitial();
     } else if (method == "showIconAd") {
       if (args.size() == 4 && args[2] > 0 && args[3] > 0)
-        iconRect_ = hop::Rect(float(args[0]), float(args[1]), float(args[2]), float(args[3]));
+        iconRect_ = layout_.fromPixels({float(args[0]), float(args[1]), float(args[2]), float(args[3])});
       else
         iconRect_.reset();
     } else if (method == "bannerAdTop") {

@@ -124,7 +124,9 @@ class AdSdk {
 
   bool bannerShown() const { return bannerWanted_ && bannerHeight_ > 0; }
   bool rectangleShown() const { return rectangleWanted_ && ready_; }
-  // The icon ad's rectangle in window pixels (origin top-left) while it shows.
+  // Where the icon ad shows (design points), while it does: the game's rectangle in window pixels
+  // read with the layout of the moment it asked, so that it stays on its place in the game when
+  // the window is resized or turned afterwards.
   std::optional<hop::Rect> icon() const;
   // The short message while it shows.
   std::optional<std::string> message() const;
@@ -158,7 +160,7 @@ class AdSdk {
   int bannerHeight_ = 0;
   bool bannerWanted_ = false;  // bannerAdTop was called and hideBanner not since
   bool rectangleWanted_ = false;
-  std::optional<hop::Rect> iconRect_;  // pixels, as the game passed it
+  std::optional<hop::Rect> iconRect_;  // design points (see icon())
   Modal modal_ = Modal::none;
   double modalSince_ = 0;
   bool rewardPaid_ = false;

@@ -72,7 +72,7 @@ void HostOverlay::draw(hop::DrawContext& dc) {
     text(dc, "Ad 300 x 250", {r.midX(), r.midY()}, 36, {40, 60, 120});
   }
   if (const auto icon = ads.icon()) {
-    const hop::Rect r = layout.fromPixels(*icon);
+    const hop::Rect r = *icon;
     box(dc, r, {255, 190, 0, 255});
     text(dc, "AD", {r.midX(), r.midY()}, std::max(10.0f, r.size.height * 0.35f), {90, 40, 0});
   }

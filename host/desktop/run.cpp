@@ -20,6 +20,7 @@
 #include "hop/scene.h"
 #include "hop/sdl_backend.h"
 #include "hop/trace.h"
+#include "hop/view_fit.h"
 #include "input_router.h"
 #include "keep_libraries.h"
 #include "overlay_backend.h"
@@ -64,6 +65,7 @@ std::unique_ptr<hop::SdlBackend> makeSdlBackend(const Options& o, bool offscreen
   s.height = o.windowHeight;
   s.title = "Bunny Care";
   s.platform = o.platform;
+  s.portraitAspect = hop::kPortraitAspect;  // the phone's game stands upright in a wide window
   if (offscreen) {
     // No display and nobody listening: fixed steps as fast as the renderer goes, no sound device.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -178,7 +180,9 @@ std::string GameSession::Run::start() {
   if (o.mode == RunMode::headless) {
     // Nobody sees a headless frame, so it is not drawn. Wrapped too, so that the game's openURL
     // meets the host's parent gate as on the desktop.
-    auto null = std::make_unique<hop::NullBackend>(o.platform, hop::Size{float(o.windowWidth), float(o.windowHeight)});
+    // The game's view as a window of that size would show it (upright).
+    const hop::ViewRect view = hop::fitView(o.windowWidth, o.windowHeight, hop::kPortraitAspect);
+    auto null = std::make_unique<hop::NullBackend>(o.platform, hop::Size{float(view.width), float(view.height)});
     null->draws = false;
     auto wrapped = std::make_unique<OverlayBackend>(std::move(null));
     overlay = wrapped.get();
@@ -245,7 +249,7 @@ std::string GameSession::Run::start() {
   if (sdl) {
     DesktopHost* desktopHost = desktop.get();
     InputRouter* r = router.get();
-    SDL_Window* window = sdl->sdlWindow();
+    hop::SdlBackend* window = sdl;
     hop::Engine* game = engine.get();
     const bool hitboxes = o.hitboxes;
     overlay->setDrawHook([desktopHost, game, hitboxes](hop::DrawContext& dc) {
@@ -256,7 +260,7 @@ std::string GameSession::Run::start() {
     });
     overlay->setPollHook([window, r](hop::Engine& e) {
       const hop::Size d = e.director().designResolution();
-      takeHostInput(window, d.width, d.height, *r);
+      takeHostInput(window->viewInWindow(), d, *r);
     });
   }
 #endif

@@ -12,15 +12,11 @@ bool isBackKey(SDL_Keycode key) {
 
 }  // namespace
 
-void takeHostInput(SDL_Window* window, float designWidth, float designHeight, InputRouter& router) {
-  if (!window) return;
+void takeHostInput(const hop::ViewRect& view, hop::Size design, InputRouter& router) {
   SDL_PumpEvents();
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return;
-  auto toDesign = [&](int x, int y) {
-    return hop::Vec2{x * designWidth / ww, (wh - y) * designHeight / wh};
-  };
+  if (view.width <= 0 || view.height <= 0) return;
+  auto toDesign = [&](int x, int y) { return hop::viewToDesign({float(x), float(y)}, view, design); };
+  auto onBand = [&](int x, int y) { return !hop::inView({float(x), float(y)}, view); };
   // Mouse events in order, for as long as they are the host's; the first that is the game's
   // (and all after it) stays for the backend.
   SDL_Event e;
@@ -29,6 +25,8 @@ void takeHostInput(SDL_Window* window, float designWidth, float designHeight, In
     const bool hosts = router.hostTakesInput() || (press && router.hostTakesTouchAt(toDesign(e.button.x, e.button.y)));
     if (!hosts) break;
     SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
+    if (press && onBand(e.button.x, e.button.y))
+      continue;  // taken from the game too: the ad covers it
     if (press)
       router.touchBegan(toDesign(e.button.x, e.button.y));
     else if (e.type == SDL_MOUSEBUTTONUP && e.button.button == SDL_BUTTON_LEFT)

@@ -302,3 +302,21 @@ TEST(AdSdkParity, WithoutModalAdsNothingShowsAndEveryTouchIsTheGames) {
   EXPECT_EQ(std::count(seen.begin(), seen.end(), message("1.00")), 1);
   resetGlobals();
 }
+
+TEST(AdSdkIcon, StaysOnItsPlaceInTheGameWhenTheWindowChangesAfterwards) {
+  // The game passes window pixels; a window turned or resized later must not move the icon off
+  // the frame the game drew for it.
+  AdSdk sdk(AdMode::ready, AdSdk::Options{});
+  sdk.setIconReady(true);
+  const AdLayout upright{{768, 1024}, {540, 960}};
+  sdk.setLayout(upright);
+  const int rect[4] = {49, 549, 70, 75};
+  ASSERT_TRUE(sdk.call(kPlexoraClass, "showIconAd", rect));
+  const hop::Rect placed = upright.fromPixels({49, 549, 70, 75});
+  EXPECT_EQ(sdk.icon(), placed);
+  sdk.setLayout(AdLayout{{768, 1024}, {304, 540}});  // the upright view of a wide window
+  EXPECT_EQ(sdk.icon(), placed);
+  const int none[4] = {0, 0, 0, 0};
+  sdk.call(kPlexoraClass, "showIconAd", none);
+  EXPECT_EQ(sdk.icon(), std::nullopt);
+}

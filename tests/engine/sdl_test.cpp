@@ -34,6 +34,7 @@
 #include "hop/sprite.h"
 #include "hop/log.h"
 #include "hop/trace.h"
+#include "hop/view_fit.h"
 #include "png_header.h"
 
 namespace fs = std::filesystem;
@@ -733,6 +734,45 @@ TEST(SdlEvents, MouseIsOneFingerInDesignPointsWithYUp) {
   EXPECT_EQ(sink.log.str(), "began(384,512) moved(0,0) ended(768,1024) ");
 }
 
+TEST(SdlEvents, AWideWindowsBandsTakeNoPressAndAFingerOffTheViewStaysOnItsEdge) {
+  // The upright view of a 960 x 540 window: 304 x 540 from x = 328.
+  const ViewRect view = fitView(960, 540, kPortraitAspect);
+  ASSERT_EQ(view, (ViewRect{328, 0, 304, 540}));
+  RecordingSink sink;
+  SdlEventTranslator t;
+  for (const SDL_Event& e : {
+           mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 270),  // left band: nobody's
+           motion(480, 270),
+           mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 480, 270),
+           mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 480, 270),  // the view's centre
+           motion(900, -20),                                             // off to the top right
+           mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 600),       // lifted below-left
+       }) {
+    t.handle(e, view, {768, 1024}, sink);
+  }
+  EXPECT_EQ(sink.log.str(), "began(384,512) moved(768,1024) ended(0,0) ");
+}
+
+TEST(ViewFit, AWideWindowShowsAnUprightViewAndATallOrSquareOneIsAllView) {
+  struct Case {
+    int w, h;
+    float aspect;
+    ViewRect want;
+  };
+  for (const Case& c : {
+           Case{540, 960, kPortraitAspect, {0, 0, 540, 960}},    // upright: all of it
+           Case{768, 1024, kPortraitAspect, {0, 0, 768, 1024}},  // a tablet upright: wider than 9:16
+           Case{500, 500, kPortraitAspect, {0, 0, 500, 500}},
+           Case{1920, 1080, kPortraitAspect, {656, 0, 608, 1080}},
+           Case{321, 160, kPortraitAspect, {115, 0, 90, 160}},   // an odd band width splits down
+           Case{2, 1, kPortraitAspect, {0, 0, 1, 1}},            // never less than a pixel
+           Case{960, 540, 0, {0, 0, 960, 540}},                 // no upright shape asked for
+       }) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    EXPECT_EQ(fitView(c.w, c.h, c.aspect), c.want);
+  }
+}
+
 TEST(SdlEvents, BackKeysQuitAndMinimising) {
   RecordingSink sink;
   SdlEventTranslator t;
@@ -928,11 +968,14 @@ LoadedPng loadPng(const fs::path& path) {
   return out;
 }
 
-std::unique_ptr<Engine> offscreenEngine(const fs::path& assets, int w, int h) {
+std::unique_ptr<Engine> offscreenEngine(const fs::path& assets, int w, int h, float portraitAspect = 0,
+                                        bool software = false) {
   SdlOptions options;
   options.offscreen = true;
+  options.software = software;
   options.width = w;
   options.height = h;
+  options.portraitAspect = portraitAspect;
   options.audio = false;
   options.fixedStep = 1.0f / 60;
   auto backend = SdlBackend::create(options);
@@ -1107,5 +1150,85 @@ TEST(SdlBackend, WindowEventsReachTheEngineInDesignPoints) {
   SDL_PushEvent(&e);
   engine->stepFrame();
   EXPECT_TRUE(engine->director().hasEnded());
+  fs::remove_all(dir);
+}
+
+TEST(SdlBackend, AWideWindowShowsTheUprightGameBetweenBandsAndFollowsAResize) {
+  fs::path dir = tempDir("bands");
+  ASSERT_TRUE(writeSolidPng(dir / "red.png", 16, 16, {220, 30, 30, 255}));
+  ASSERT_TRUE(writeSolidPng(dir / "green.png", 16, 16, {30, 200, 60, 255}));
+  // GL as the game draws, and the software renderer, whose offscreen window can be resized (the
+  // offscreen driver's GL surface keeps the size it was made with).
+  for (const bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software" : "gl");
+    // 320 x 160: the upright view is 90 x 160, from x = 115 to 204.
+    auto engine = offscreenEngine(dir, 320, 160, kPortraitAspect, software);
+    ASSERT_NE(engine, nullptr);
+    auto& sdl = static_cast<SdlBackend&>(engine->backend());
+    EXPECT_EQ(engine->director().winSizeInPixels(), (Size{90, 160}));  // what the game sees: upright
+    EXPECT_EQ(sdl.viewInWindow(), (ViewRect{115, 0, 90, 160}));
+
+    std::ostringstream got;
+    Scene* scene = Scene::create();
+    // Red hangs far over both sides of the surface; green is its top-right quarter.
+    addSprite(scene, "red.png", {384, 512})->setScale(3 * 768.0f / 16, 1024.0f / 16);
+    addSprite(scene, "green.png", {576, 768})->setScale(384.0f / 16, 512.0f / 16);
+    TouchListener touch;
+    touch.onBegan = [&](Touch& t) {
+      got << "began " << t.location().x << "," << t.location().y << " ";
+      return true;
+    };
+    touch.onMoved = [&](Touch& t) { got << "moved " << t.location().x << "," << t.location().y << " "; };
+    touch.onEnded = [&](Touch& t) { got << "ended " << t.location().x << "," << t.location().y << " "; };
+    engine->events().addListener(touch, scene);
+    engine->director().runWithScene(scene);
+    engine->stepFrames(2);
+    auto at = [&](int x, int y) {
+      uint8_t px[3] = {0, 0, 0};
+      SDL_Rect r{x, y, 1, 1};
+      SDL_RenderReadPixels(sdl.sdlRenderer(), &r, SDL_PIXELFORMAT_RGB24, px, 3);
+      return Rgb{px[0], px[1], px[2]};
+    };
+    const Rgb band{0, 0, 0}, red{220, 30, 30}, green{30, 200, 60};
+    for (int y : {0, 100, 159}) {
+      SCOPED_TRACE(y);
+      EXPECT_TRUE(near(at(0, y), band));
+      EXPECT_TRUE(near(at(114, y), band));
+      EXPECT_TRUE(near(at(205, y), band));
+      EXPECT_TRUE(near(at(319, y), band));
+    }
+    EXPECT_TRUE(near(at(115, 159), red));  // the view's bottom-left corner
+    EXPECT_TRUE(near(at(150, 120), red));
+    EXPECT_TRUE(near(at(204, 0), green));  // its top-right corner
+    EXPECT_TRUE(near(at(180, 40), green));
+
+    auto press = [&](std::initializer_list<SDL_Event> events) {
+      got.str("");
+      SDL_PumpEvents();
+      SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+      for (SDL_Event e : events) SDL_PushEvent(&e);
+      engine->stepFrame();
+      return got.str();
+    };
+    EXPECT_EQ(press({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 80),  // on a band
+                     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 80),
+                     mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 160, 80), motion(300, 170),
+                     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 115, 0)}),
+              "began 384,512 moved 768,0 ended 0,1024 ");
+    if (!software) continue;
+
+    // Turned upright: the same surface fills the whole window from the next frame on.
+    SDL_SetWindowSize(sdl.sdlWindow(), 160, 320);
+    engine->stepFrames(2);
+    EXPECT_EQ(engine->director().winSizeInPixels(), (Size{160, 320}));
+    EXPECT_EQ(engine->director().designResolution(), (Size{768, 1024}));
+    EXPECT_TRUE(near(at(0, 319), red));
+    EXPECT_TRUE(near(at(40, 240), red));
+    EXPECT_TRUE(near(at(159, 0), green));
+    EXPECT_TRUE(near(at(120, 80), green));
+    EXPECT_EQ(press({mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 240),
+                     mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 0, 0)}),
+              "began 192,256 ended 0,1024 ");
+  }
   fs::remove_all(dir);
 }

@@ -136,6 +136,29 @@ TEST_F(StoreTest, CorruptFileIsKeptAsideAndANewStoreStarts) {
   }
 }
 
+TEST_F(StoreTest, TheSavedHookFollowsEveryWriteThatReachedTheFileAndEveryFlush) {
+  // A host that copies the file elsewhere (the browser) must hear of every value on disk, and of
+  // none that is only in memory.
+  int saved = 0;
+  {
+    hop::Store s(path_);
+    s.setSavedHook([&] { ++saved; });
+    s.setInteger("LevelPlay1", 1);
+    EXPECT_EQ(saved, 1);
+    s.setBoolean("FirstTimeRateUs", true);
+    s.flush();
+    EXPECT_EQ(saved, 3);
+    s.integer("LevelPlay1");  // reads save nothing
+    EXPECT_EQ(saved, 3);
+  }
+  saved = 0;
+  hop::Store memory("");
+  memory.setSavedHook([&] { ++saved; });
+  memory.setInteger("LevelPlay1", 2);
+  memory.flush();
+  EXPECT_EQ(saved, 0);
+}
+
 TEST_F(StoreTest, UnusablePathRunsFromMemoryAndTouchesNothing) {
   // A folder where the file should be: it must not be moved, and the game still runs.
   fs::create_directories(path_);

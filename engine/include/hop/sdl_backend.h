@@ -13,6 +13,7 @@
 #include <string>
 
 #include "hop/backend.h"
+#include "hop/view_fit.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -25,6 +26,10 @@ struct SdlOptions {
   bool offscreen = false;
   // Window (or offscreen surface) size in pixels.
   int width = 540, height = 960;
+  // > 0: the game is upright (width over height, e.g. kPortraitAspect): in a window wider than
+  // tall it shows centred at the window's full height at this shape, between plain bands, and
+  // the game's view is that part (see fitView). 0: the game's view is the whole window.
+  float portraitAspect = 0;
   std::string title = "hop";
   // What platform() answers.
   Platform platform = Platform::linux;
@@ -51,7 +56,11 @@ class SdlBackend final : public Backend {
   // Mouse as one finger (design points, exact fit, y up), Escape/Backspace as the back key (6),
   // closing the window ends the run, minimising/restoring is background/foreground.
   void pollEvents(Engine& engine) override;
+  // The game's view in pixels: the whole window, or its upright part (see portraitAspect). It
+  // follows the window as it is resized.
   Size windowPixelSize() const override;
+  // Where the view is, in the window's own coordinates (those of its mouse events).
+  ViewRect viewInWindow() const;
   Platform platform() const override;
   // http and https only, handed to xdg-open without a shell; false when not opened.
   bool openURL(const std::string& url) override;

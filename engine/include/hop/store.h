@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store: integers and booleans with defaults, on one SQLite file in WAL
-// mode, one row per key.
+// mode, one row per key. (In the browser build the file keeps a rollback journal instead: the
+// browser's file system has no shared memory for the log's index.)
 //
 // When writes reach the disk: every set is committed at once (it survives the process being
 // killed from then on); flush() checkpoints the write-ahead log into the database file and syncs
@@ -21,6 +22,7 @@
 //
 // Every set is traced after it is committed, so a set traced by a store on a file is kept.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -52,6 +54,10 @@ class Store {
 
   // Each get/set/flush writes a `store` trace line {op, key, value} to it; nullptr for none.
   void setTrace(Trace* trace) { trace_ = trace; }
+  // Called after each value that reached the file and after each flush of the file: a host that
+  // keeps the file somewhere else as well (a browser copies it into its IndexedDB) copies it then.
+  // Never called while the store runs from memory.
+  void setSavedHook(std::function<void()> hook) { saved_ = std::move(hook); }
 
   const std::string& path() const { return path_; }
   // True while values go to a file (false for a memory store or after the file could not be used).
@@ -77,6 +83,7 @@ class Store {
   bool memoryOnly_ = false;
   std::map<std::string, std::int64_t, std::less<>> values_;
   Trace* trace_ = nullptr;
+  std::function<void()> saved_;
 };
 
 }  // namespace hop

@@ -43,6 +43,14 @@ std::string cut(std::string_view key) {
   return key.size() <= kMax ? std::string(key) : std::string(key.substr(0, kMax)) + "...";
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's file system cannot share the memory that a write-ahead log's index lives in:
+// there each commit goes into the file itself, a rollback journal beside it while it is written.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
 // True when the folder (or the file, if it exists) cannot be written: a store there could not
@@ -162,7 +170,7 @@ bool Store::openFile() {
     carry(carried);
     return true;
   }
-  rc = exec(db_, "PRAGMA journal_mode=WAL");
+  rc = exec(db_, kJournalMode);
   if (rc == SQLITE_OK) rc = exec(db_, "PRAGMA synchronous=NORMAL");
   if (rc == SQLITE_OK) rc = exec(db_, ("CREATE TABLE IF NOT EXISTS " + std::string(kTable)).c_str());
   if (rc != SQLITE_OK) {
@@ -343,7 +351,9 @@ void Store::writeValue(std::string_view key, std::int64_t value) {
   if (rc != SQLITE_DONE) {
     log(LogLevel::error, "store: could not write \"" + std::string(key) + "\" to \"" + path_ + "\": " + sqlite3_errmsg(db_) +
                              " (the value holds for this run)");
+    return;
   }
+  if (saved_) saved_();
 }
 
 void Store::flush() {
@@ -354,7 +364,9 @@ void Store::flush() {
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK && !isBusy(rc)) {
     log(LogLevel::error, "store: flushing \"" + path_ + "\" failed: " + sqlite3_errmsg(db_));
+    return;
   }
+  if (saved_) saved_();
 }
 
 }  // namespace hop

@@ -27,6 +27,16 @@ namespace hop {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// In a browser page GL is WebGL, and the canvas is drawn at the screen's pixel density (the
+// window's size is the canvas's CSS size, its pixels that times the device's pixel ratio).
+constexpr const char* kGlDriver = "opengles2";
+constexpr Uint32 kPageFlags = SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+constexpr const char* kGlDriver = "opengl";
+constexpr Uint32 kPageFlags = 0;
+#endif
+
 constexpr int kBackKey = keys::back;
 // Frames the GL driver may still be drawing when the next one starts. One lets the driver draw a
 // frame while the next is built; measured offscreen on llvmpipe, 0 (glFinish every frame) and 2
@@ -135,13 +145,13 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
 
   const int w = options.width > 0 ? options.width : 540;
   const int h = options.height > 0 ? options.height : 960;
-  const Uint32 windowFlags = impl->offscreen ? 0 : SDL_WINDOW_RESIZABLE;
+  const Uint32 windowFlags = impl->offscreen ? 0 : SDL_WINDOW_RESIZABLE | kPageFlags;
   const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (!options.software) {
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                     SDL_WINDOWPOS_CENTERED, w, h, windowFlags | SDL_WINDOW_OPENGL);
     if (impl->window) {
-      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, kGlDriver);
       impl->sdl = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED | vsync);
       SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
       if (!impl->sdl) {
@@ -172,6 +182,7 @@ std::unique_ptr<SdlBackend> SdlBackend::create(const SdlOptions& options) {
   impl->readableAfterPresent =
       impl->offscreen || (info.flags & SDL_RENDERER_SOFTWARE) || std::string(info.name) == "software";
   impl->renderer = std::make_unique<SdlRenderer>(impl->sdl);
+  impl->renderer->setPortraitAspect(options.portraitAspect);
   if (std::string(info.name) == "opengl" && impl->pacer.attach()) {
     FramePacer* pacer = &impl->pacer;
     impl->renderer->setDrain([pacer] { pacer->drain(); }, [pacer] { pacer->submit(); });
@@ -205,19 +216,25 @@ void SdlBackend::pollEvents(Engine& engine) {
   }
   const Size design = engine.director().designResolution();
   m.renderer->setDesignSize(design);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(m.window, &ww, &wh);
   EngineSink sink(engine);
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
-    m.translator.handle(event, {float(ww), float(wh)}, design, sink);
+    // Asked for each event: one that resizes the window moves the view for those after it.
+    m.translator.handle(event, viewInWindow(), design, sink);
   }
 }
 
 Size SdlBackend::windowPixelSize() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(impl_->sdl, &w, &h);
-  return {float(w), float(h)};
+  const ViewRect v = fitView(w, h, impl_->options.portraitAspect);
+  return {float(v.width), float(v.height)};
+}
+
+ViewRect SdlBackend::viewInWindow() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  return fitView(w, h, impl_->options.portraitAspect);
 }
 
 Platform SdlBackend::platform() const { return impl_->options.platform; }

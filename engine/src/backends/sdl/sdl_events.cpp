@@ -2,13 +2,9 @@
 
 namespace hop {
 
-Vec2 windowToDesign(float x, float y, Size window, Size design) {
-  if (window.width <= 0 || window.height <= 0) return {};
-  return {x / window.width * design.width, design.height - y / window.height * design.height};
-}
-
-void SdlEventTranslator::handle(const SDL_Event& event, Size window, Size design,
+void SdlEventTranslator::handle(const SDL_Event& event, const ViewRect& view, Size design,
                                 SdlEventSink& sink) {
+  auto toDesign = [&](int x, int y) { return viewToDesign({float(x), float(y)}, view, design); };
   auto toBackground = [&] {
     if (minimized_) return;
     // A finger held down when the window goes away is lifted where it was.
@@ -29,22 +25,23 @@ void SdlEventTranslator::handle(const SDL_Event& event, Size window, Size design
       sink.quit();
       break;
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT && !down_) {
+      if (event.button.button == SDL_BUTTON_LEFT && !down_ &&
+          inView({float(event.button.x), float(event.button.y)}, view)) {
         down_ = true;
-        last_ = windowToDesign(float(event.button.x), float(event.button.y), window, design);
+        last_ = toDesign(event.button.x, event.button.y);
         sink.touchBegan(last_);
       }
       break;
     case SDL_MOUSEMOTION:
       if (down_) {
-        last_ = windowToDesign(float(event.motion.x), float(event.motion.y), window, design);
+        last_ = toDesign(event.motion.x, event.motion.y);
         sink.touchMoved(last_);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button == SDL_BUTTON_LEFT && down_) {
         down_ = false;
-        last_ = windowToDesign(float(event.button.x), float(event.button.y), window, design);
+        last_ = toDesign(event.button.x, event.button.y);
         sink.touchEnded(last_);
       }
       break;

@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "hop/math.h"
+#include "hop/view_fit.h"
 
 namespace hop {
 
@@ -20,14 +21,16 @@ class SdlEventSink {
   virtual void enterForeground() = 0;
 };
 
-// Window coordinates (pixels from the top-left of a window of `window` size) to design points
-// of the exact-fit surface `design` (origin bottom-left, y up).
-Vec2 windowToDesign(float x, float y, Size window, Size design);
-
 class SdlEventTranslator {
  public:
-  // Translates one event; `window` is the window's size in its own coordinates.
-  void handle(const SDL_Event& event, Size window, Size design, SdlEventSink& sink);
+  // Translates one event; `view` is where the game shows in the window, in the window's own
+  // coordinates (see fitView). A press on a band beside the view is no touch; a finger that
+  // moves or lifts off the view does so at its nearest edge.
+  void handle(const SDL_Event& event, const ViewRect& view, Size design, SdlEventSink& sink);
+  // The whole window is the view.
+  void handle(const SDL_Event& event, Size window, Size design, SdlEventSink& sink) {
+    handle(event, ViewRect{0, 0, int(window.width), int(window.height)}, design, sink);
+  }
   bool fingerDown() const { return down_; }
   bool minimized() const { return minimized_; }
 

@@ -75,13 +75,26 @@ void SdlRenderer::setDesignSize(Size size) {
 
 void SdlRenderer::beginFrame(Color4B clear) {
   SDL_GetRendererOutputSize(sdl_, &pixelW_, &pixelH_);
-  scaleX_ = pixelW_ / design_.width;
-  scaleY_ = pixelH_ / design_.height;
+  // Read every frame: a resized or turned window is followed at once.
+  view_ = fitView(pixelW_, pixelH_, aspect_);
+  banded_ = view_.width < pixelW_ || view_.height < pixelH_;
+  scaleX_ = view_.width / design_.width;
+  scaleY_ = view_.height / design_.height;
   clips_.clear();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderClear(sdl_);
+  if (banded_) {
+    SDL_SetRenderDrawColor(sdl_, kBandColour.r, kBandColour.g, kBandColour.b, 255);
+    SDL_RenderClear(sdl_);
+    const SDL_Rect v{view_.x, view_.y, view_.width, view_.height};
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(sdl_, &v);
+    // What the scene puts beyond its surface stays off the bands.
+    SDL_RenderSetClipRect(sdl_, &v);
+  } else {
+    SDL_SetRenderDrawColor(sdl_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(sdl_);
+  }
   counts_ = {};
 }
 
@@ -90,7 +103,7 @@ void SdlRenderer::endFrame() {
   if (!clips_.empty()) {
     sdlLog("renderer: a clip was still pushed at the end of the frame");
     clips_.clear();
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    applyClip();
   }
   lastCounts_ = counts_;
 }
@@ -424,15 +437,14 @@ void SdlRenderer::flush() {
 void SdlRenderer::pushClip(const Rect& world) {
   flush();
   // The world rect's corners in pixels; y flips, so the top edge comes from maxY.
-  const float x0 = world.minX() * scaleX_, x1 = world.maxX() * scaleX_;
-  const float y0 = (design_.height - world.maxY()) * scaleY_;
-  const float y1 = (design_.height - world.minY()) * scaleY_;
-  int left = int(std::lround(std::min(x0, x1))), right = int(std::lround(std::max(x0, x1)));
-  int top = int(std::lround(std::min(y0, y1))), bottom = int(std::lround(std::max(y0, y1)));
-  left = std::max(left, 0);
-  top = std::max(top, 0);
-  right = std::min(right, pixelW_);
-  bottom = std::min(bottom, pixelH_);
+  const SDL_FPoint a = toPixels({world.minX(), world.maxY()});
+  const SDL_FPoint b = toPixels({world.maxX(), world.minY()});
+  int left = int(std::lround(std::min(a.x, b.x))), right = int(std::lround(std::max(a.x, b.x)));
+  int top = int(std::lround(std::min(a.y, b.y))), bottom = int(std::lround(std::max(a.y, b.y)));
+  left = std::max(left, view_.x);
+  top = std::max(top, view_.y);
+  right = std::min(right, view_.x + view_.width);
+  bottom = std::min(bottom, view_.y + view_.height);
   if (!clips_.empty()) {
     const SDL_Rect& outer = clips_.back();
     left = std::max(left, outer.x);
@@ -457,7 +469,8 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::applyClip() {
   if (clips_.empty()) {
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    const SDL_Rect v{view_.x, view_.y, view_.width, view_.height};
+    SDL_RenderSetClipRect(sdl_, banded_ ? &v : nullptr);
   } else if (clips_.back().w > 0 && clips_.back().h > 0) {
     SDL_RenderSetClipRect(sdl_, &clips_.back());
   }

@@ -1,8 +1,9 @@
 #pragma once
 // The Renderer on top of an SDL_Renderer: world triangles in design points are mapped to the
-// window's pixels (the design surface stretched independently in x and y, y flipped) and drawn
-// through SDL_RenderGeometry, consecutive triangles of the same texture, blend mode and clip
-// going out as one call.
+// pixels of the view (the whole window, or the upright part of a wide one: see fitView; the
+// design surface stretched independently in x and y, y flipped) and drawn through
+// SDL_RenderGeometry, consecutive triangles of the same texture, blend mode and clip going out as
+// one call. Nothing is drawn on the bands beside the view.
 #include <SDL2/SDL.h>
 
 #include <array>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "hop/renderer.h"
+#include "hop/view_fit.h"
 
 namespace hop {
 
@@ -58,9 +60,14 @@ class SdlRenderer final : public Renderer {
     drain_ = std::move(drain);
     submit_ = std::move(submit);
   }
-  // The design surface that fills the output; takes effect at the next beginFrame.
+  // The design surface that fills the view; takes effect at the next beginFrame.
   void setDesignSize(Size size);
   Size designSize() const { return design_; }
+  // The shape (width over height) the view keeps in an output wider than tall; 0, as at first:
+  // the view is the whole output. Takes effect at the next beginFrame.
+  void setPortraitAspect(float aspect) { aspect_ = aspect; }
+  // Colour of the bands beside the view.
+  static constexpr Color4B kBandColour{0, 0, 0, 255};
 
   void beginFrame(Color4B clear) override;
   void endFrame() override;
@@ -70,12 +77,13 @@ class SdlRenderer final : public Renderer {
   void pushClip(const Rect& world) override;
   void popClip() override;
 
-  // Output size in pixels, as of the last beginFrame.
+  // Output size in pixels, and the view in it, as of the last beginFrame.
   int pixelWidth() const { return pixelW_; }
   int pixelHeight() const { return pixelH_; }
+  ViewRect view() const { return view_; }
   // Design point -> output pixel (y down).
   SDL_FPoint toPixels(Vec2 world) const {
-    return {world.x * scaleX_, (design_.height - world.y) * scaleY_};
+    return {float(view_.x) + world.x * scaleX_, float(view_.y) + (design_.height - world.y) * scaleY_};
   }
   // Draw calls and triangles of the last finished frame.
   FrameCounts lastFrameCounts() const { return lastCounts_; }
@@ -114,7 +122,10 @@ class SdlRenderer final : public Renderer {
   std::unordered_set<std::string> failed_;
   std::function<void()> drain_, submit_;
   Size design_{768, 1024};
+  float aspect_ = 0;
   int pixelW_ = 0, pixelH_ = 0;
+  ViewRect view_;
+  bool banded_ = false;  // the view leaves bands of the output beside it
   float scaleX_ = 1, scaleY_ = 1;
 
   // Every texture this renderer made, with the engine picture it belongs to; a handle found on a
