@@ -7,7 +7,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
-.PHONY: deps configure build test play fuzz bench kill monkey clean
+.PHONY: deps configure build test play play-web fuzz bench kill monkey clean
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -23,6 +23,11 @@ test: build
 
 play: build
 	@bash tools/play.sh $(BUILD)
+
+# Serves build-web/ (made by `make web`) on 127.0.0.1 and opens it in a browser where there is one.
+play-web:
+	@test -f build-web/index.html || $(MAKE) --no-print-directory web
+	@node tools/web/serve.mjs --root build-web
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
