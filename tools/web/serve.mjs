@@ -3,14 +3,17 @@
 //
 //   node tools/web/serve.mjs [--root DIR] [--port N] [--no-open] [--quiet]
 //
-// Port 0 (the default) takes a free one. Files are sent gzip-compressed when the browser accepts
+// The port is 8642 when it is free, else any free one (--port 0 always takes any): the page's
+// store lives in the browser per address, port included, so the same port keeps a child's
+// progress from one `make play-web` to the next. Files are sent gzip-compressed when the browser accepts
 // it (compressed once, kept in memory while the file is unchanged), with their MIME type
 // (application/wasm for the wasm, so that the browser compiles it while it streams in) and an
 // ETag, so that a reload or the service worker's precache asks again and gets a 304. Only files
 // inside the root are served: a path with "..", a backslash or a NUL is refused, and a symbolic
 // link pointing out of the root is not followed.
 //
-// Also a module: startServer({root, port, host, quiet}) -> {server, url, close()}.
+// Also a module: startServer({root, port, host, quiet}) -> {server, url, close()}; port may be a
+// list, tried in turn.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -131,10 +134,22 @@ export async function startServer({ root = 'build-web', port = 0, host = '127.0.
     if (!quiet) console.log(`${req.method} ${urlPath} ${body.length}${gzip ? ' gz' : ''}`);
   });
 
-  await new Promise((resolve, reject) => {
+  const listen = (p) => new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, host, resolve);
+    server.listen(p, host, () => {
+      server.off('error', reject);
+      resolve();
+    });
   });
+  const ports = Array.isArray(port) ? port : [port];
+  for (let i = 0; ; ++i) {
+    try {
+      await listen(ports[i]);
+      break;
+    } catch (e) {
+      if (e.code !== 'EADDRINUSE' || i + 1 >= ports.length) throw e;
+    }
+  }
   const url = `http://${host}:${server.address().port}/`;
   return {
     server,
@@ -178,7 +193,7 @@ function openInBrowser(url) {
 }
 
 function parseArgs(argv) {
-  const options = { root: null, port: 0, open: true, quiet: true };
+  const options = { root: null, port: [8642, 0], open: true, quiet: true };
   for (let i = 0; i < argv.length; ++i) {
     const a = argv[i];
     const value = () => {
