@@ -7,7 +7,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
   libsqlite3-dev nlohmann-json3-dev libpugixml-dev libcairo2-dev libpng-dev libmp3lame-dev \
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless fonts-dejavu-core xvfb xauth
 
-.PHONY: deps configure build test play play-web fuzz bench kill monkey clean
+.PHONY: deps configure build test play play-web fuzz bench bench-web kill monkey clean
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -31,6 +31,13 @@ play-web:
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@if [ -f build-web/index.html ] && [ -d tests/web/node_modules ]; then $(MAKE) --no-print-directory bench-web; fi
+
+# The web build in headless chromium: transfer, first frame, frame work per screen, memory
+# (3 autoplay runs of WEB_LEVELS, default level 1). Needs `make web` and `npm ci` in tests/web.
+bench-web:
+	@echo "== bench/web"
+	@node bench/web/bench-web.mjs --runs $${WEB_RUNS:-3} --levels $${WEB_LEVELS:-1}
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzzers

@@ -12,8 +12,9 @@
 // inside the root are served: a path with "..", a backslash or a NUL is refused, and a symbolic
 // link pointing out of the root is not followed.
 //
-// Also a module: startServer({root, port, host, quiet}) -> {server, url, close()}; port may be a
-// list, tried in turn.
+// Also a module: startServer({root, port, host, quiet, onResponse}) -> {server, url, close()}; port
+// may be a list, tried in turn; onResponse({path, status, bytes, raw, gzip}) hears of every answer
+// (bytes: the body as sent, raw: the file's own size).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -79,7 +80,7 @@ export function resolveInside(root, urlPath) {
   }
 }
 
-export async function startServer({ root = 'build-web', port = 0, host = '127.0.0.1', quiet = true } = {}) {
+export async function startServer({ root = 'build-web', port = 0, host = '127.0.0.1', quiet = true, onResponse = null } = {}) {
   const realRoot = fs.realpathSync(path.resolve(root));
   const gzipped = new Map();  // file -> {key, body}
 
@@ -119,6 +120,7 @@ export async function startServer({ root = 'build-web', port = 0, host = '127.0.
     };
     if (req.headers['if-none-match'] === etag) {
       res.writeHead(304, headers);
+      onResponse?.({ path: urlPath, status: 304, bytes: 0, raw: 0, gzip });
       return res.end();
     }
     let body;
@@ -131,6 +133,7 @@ export async function startServer({ root = 'build-web', port = 0, host = '127.0.
     headers['Content-Length'] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
+    onResponse?.({ path: urlPath, status: 200, bytes: req.method === 'HEAD' ? 0 : body.length, raw: stat.size, gzip });
     if (!quiet) console.log(`${req.method} ${urlPath} ${body.length}${gzip ? ' gz' : ''}`);
   });
 

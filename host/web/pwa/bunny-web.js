@@ -1,8 +1,8 @@
 // The page's data and offline side. Include it after `var Module = {...}` and data-first.js,
 // before the game's own script:
 //   - data-first (the start loading screen and the main screen) is preloaded by emscripten before
-//     the game starts; once it runs, this fetches data-menus and then data-rest (retrying while the
-//     network is away) and mounts them into the game's file system;
+//     the game starts; once its first frame is shown, this fetches data-menus and then data-rest
+//     (retrying while the network is away) and mounts them into the game's file system;
 //   - window.bunnyData tells the host when a screen must wait for data (mustWait);
 //   - after everything has arrived it registers the service worker (sw.js).
 // Console lines: "data menus loaded", "data rest loaded", "offline ready".
@@ -69,7 +69,12 @@
       if (waiters[i].name === name) waiters.splice(i, 1)[0].resolve();
   }
 
+  // Two frames after the game started: its first frame is on the screen, and nothing of the later
+  // data is fetched while the first one is still being drawn.
+  const afterFirstFrame = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+
   async function loadLater() {
+    await afterFirstFrame();
     for (const name of LATER) {
       const file = `data-${name}.data`;
       // Fetched here (with retries) and handed to the package's script, which would otherwise
