@@ -92,8 +92,12 @@ function pack(packDir, parts, outDir, packager, mount) {
       args.push(`${esc(path.resolve(packDir, f))}@${esc(`${mount}/${f}`)}`);
     }
     args.push(`--js-output=data-${name}.js`);
-    // The package is mounted whatever the loader; the page's own code decides when it loads.
-    execFileSync('python3', args, { cwd: outDir, stdio: ['ignore', 'inherit', 'inherit'] });
+    // Its one reminder (build with -sFORCE_FILESYSTEM) is said only when it fails.
+    try {
+      execFileSync('python3', args, { cwd: outDir, stdio: ['ignore', 'inherit', 'pipe'] });
+    } catch (e) {
+      throw new Error(`file_packager failed for ${data}:\n${e.stderr ?? e.message}`);
+    }
     const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(packDir, f)).size, 0);
     summary.push({ name, data, js: `data-${name}.js`, files: files.length, bytes });
   }

@@ -7,16 +7,18 @@
 # and links TARGET with the file system the packages are mounted into (at /assets).
 # The native pack is HOP_WEB_ASSET_PACK (default build/assets); its icons lie beside it in
 # web-icons/ (target web_icons of the native build).
+get_filename_component(HOP_WEB_STATIC_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+
 function(hop_web_static target)
   find_program(HOP_WEB_NODE node REQUIRED)
   if(NOT HOP_WEB_ASSET_PACK)
-    set(HOP_WEB_ASSET_PACK ${PROJECT_SOURCE_DIR}/build/assets)
+    set(HOP_WEB_ASSET_PACK ${HOP_WEB_STATIC_ROOT}/build/assets)
   endif()
   get_filename_component(native ${HOP_WEB_ASSET_PACK} DIRECTORY)
   set(icons ${native}/web-icons)
   set(out ${CMAKE_BINARY_DIR})
-  set(tools ${PROJECT_SOURCE_DIR}/tools/web)
-  set(pwa ${PROJECT_SOURCE_DIR}/host/web/pwa)
+  set(tools ${HOP_WEB_STATIC_ROOT}/tools/web)
+  set(pwa ${HOP_WEB_STATIC_ROOT}/host/web/pwa)
   if(NOT EXISTS ${HOP_WEB_ASSET_PACK}/.pack-files)
     message(FATAL_ERROR "No asset pack in ${HOP_WEB_ASSET_PACK}: build the native one first "
                         "(cmake --build --preset default --target asset_pack web_icons)")
