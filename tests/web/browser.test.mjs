@@ -3,10 +3,12 @@
 //   node browser.test.mjs [--test-name-pattern=NAME]   (exit 77: page, chromium or modules missing)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import test from 'node:test';
 
+import { makeWorker, pageFiles } from '../../tools/web/make-sw.mjs';
 import { startServer } from '../../tools/web/serve.mjs';
-import { ConsoleLines, openBrowser, skipUnlessReady, tempDir, trace, webDir } from './harness.mjs';
+import { ConsoleLines, openBrowser, repoRoot, skipUnlessReady, tempDir, trace, webDir } from './harness.mjs';
 import { colours, decodePng } from './png.mjs';
 
 skipUnlessReady();
@@ -19,8 +21,8 @@ const PLAY = { x: 382, y: 108 };
 const AD_CLOSE = { x: 703, y: 959 };
 
 // One browser and server for a case; closed whatever happens.
-async function withPage({ port = 0, ...options }, body) {
-  const server = await startServer({ root: webDir, port });
+async function withPage({ port = 0, root = webDir, ...options }, body) {
+  const server = await startServer({ root, port });
   const browser = await openBrowser(options);
   try {
     const page = browser.context.pages()[0] ?? (await browser.context.newPage());
@@ -89,8 +91,9 @@ test('the store survives a browser restart', { timeout: 180000 }, async () => {
       await page.goto(`${server.url}?trace`);
       const first = await lines.waitFor(trace({ kind: 'store', op: 'get', key }));
       assert.equal(JSON.parse(first.text).value, false, 'a new profile starts with an empty store');
-      const set = await lines.waitFor(trace({ kind: 'store', op: 'set', key, value: true }));
-      await lines.waitFor(/store saved/, { from: set.index });
+      await lines.waitFor(trace({ kind: 'store', op: 'set', key, value: true }));
+      // The tab closes right away, as a child's would: what the page does on its way out must keep it.
+      await page.close();
     });
     await withPage({ userDataDir: profile, port }, async ({ page, lines, server }) => {
       await page.goto(`${server.url}?trace`);
@@ -116,6 +119,34 @@ test('after one visit the page comes back with no network', { timeout: 180000 },
     await lines.waitFor(/data rest loaded/, { from });
     assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the worker');
   });
+});
+
+test('a new build replaces the old one in the worker\'s cache', { timeout: 180000 }, async () => {
+  // A copy of the page files, rebuilt below with one file changed.
+  const copy = tempDir('build-web');
+  try {
+    for (const f of pageFiles(webDir).concat('sw.js')) fs.copyFileSync(path.join(webDir, f), path.join(copy, f));
+    await withPage({ root: copy }, async ({ page, lines, server }) => {
+      await page.goto(server.url);
+      await lines.waitFor(/offline ready/);
+      const [old] = await page.evaluate(() => caches.keys());
+      fs.appendFileSync(path.join(copy, 'bunny-web.js'), '\n// rebuilt\n');
+      fs.writeFileSync(path.join(copy, 'sw.js'), makeWorker(copy, fs.readFileSync(path.join(repoRoot, 'host/web/pwa/sw.js'), 'utf8')));
+      const from = lines.lines.length;
+      await page.reload();
+      await lines.waitFor(/service worker updated/, { from });
+      // The new worker controls the page from its activation on and clears the old cache after.
+      await page.evaluate(async () => {
+        while ((await caches.keys()).length !== 1) await new Promise((resolve) => setTimeout(resolve, 50));
+      });
+      const keys = await page.evaluate(() => caches.keys());
+      assert.notEqual(keys[0], old, 'the new build has its own cache');
+      const served = await page.evaluate(async () => (await caches.match('bunny-web.js')).text());
+      assert.match(served, /\/\/ rebuilt/, 'the new cache holds the new files');
+    });
+  } finally {
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
 });
 
 test('a landscape window shows the portrait game centred', { timeout: 120000 }, async () => {

@@ -5,7 +5,8 @@
 //     (retrying while the network is away) and mounts them into the game's file system;
 //   - window.bunnyData tells the host when a screen must wait for data (mustWait);
 //   - after everything has arrived it registers the service worker (sw.js).
-// Console lines: "data menus loaded", "data rest loaded", "offline ready".
+// Console lines: "data menus loaded", "data rest loaded", "offline ready", and "service worker
+// updated" when a new build's worker takes over from the one that served the page.
 (function () {
   'use strict';
   const LATER = ['menus', 'rest'];
@@ -90,6 +91,12 @@
   function registerWorker() {
     if (registered || !('serviceWorker' in navigator) || !window.isSecureContext) return;
     registered = true;
+    // A worker taking over from another: a new build now serves the next visit.
+    let before = navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (before) console.log('service worker updated');
+      before = navigator.serviceWorker.controller;
+    });
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn(`service worker: ${e.message}`));
     navigator.serviceWorker.ready.then(() => console.log('offline ready'));
   }

@@ -28,11 +28,12 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
+    // Looked up by name, never opened: opening would make the cache again if a newer worker has
+    // just removed it (this one still answers the requests already under way).
     // The page comes with its options in the query (?autoplay=1): one cached page for all.
     const hit = request.mode === 'navigate'
-      ? await cache.match('index.html')
-      : await cache.match(request, { ignoreSearch: true });
+      ? await caches.match('index.html', { cacheName: CACHE })
+      : await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
     return hit ?? fetch(request);
   })());
 });
