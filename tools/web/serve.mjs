@@ -190,7 +190,10 @@ function openInBrowser(url) {
     console.log('no browser found: open the address in one');
     return;
   }
-  const child = spawn(opener, [url], { detached: true, stdio: 'ignore' });
+  // Chromium does not start as root with its sandbox on.
+  const asRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+  const args = path.basename(opener) === 'chromium' && asRoot ? ['--no-sandbox', url] : [url];
+  const child = spawn(opener, args, { detached: true, stdio: 'ignore' });
   child.on('error', (e) => console.log(`could not start ${opener}: ${e.message}`));
   child.unref();
 }
