@@ -86,6 +86,6 @@ test('types, folders and compression', async () => {
 
 test('Accept-Encoding is read as the browser means it', () => {
   const table = [['gzip', true], ['deflate, gzip;q=0.5', true], ['gzip;q=0', false], ['br', false], ['*', true],
-    ['', false], [undefined, false], ['GZIP', true]];
+    ['', false], [undefined, false], ['GZIP', true], ['gzip;q=0, *', false], ['*;q=0', false], ['identity, *;q=0.1', true]];
   for (const [header, want] of table) assert.equal(acceptsGzip(header), want, String(header));
 });

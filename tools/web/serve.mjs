@@ -44,15 +44,18 @@ export function contentType(file) {
   return TYPES[path.extname(file).toLowerCase()] ?? 'application/octet-stream';
 }
 
+// Whether an Accept-Encoding header takes gzip: named with a weight above 0, or left to "*"
+// without being named.
 export function acceptsGzip(header) {
   if (!header) return false;
+  const weights = {};
   for (const part of String(header).split(',')) {
     const [coding, ...params] = part.trim().toLowerCase().split(';');
-    if (coding !== 'gzip' && coding !== '*') continue;
     const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
-    if (!q || Number(q.slice(2)) > 0) return true;
+    weights[coding.trim()] = q ? Number(q.slice(2)) : 1;
   }
-  return false;
+  const w = 'gzip' in weights ? weights.gzip : weights['*'];
+  return w > 0;
 }
 
 // The file a request path names inside root, or null when it names nothing servable there.
