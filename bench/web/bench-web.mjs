@@ -76,7 +76,9 @@ async function oneRun(levels) {
     const lines = new ConsoleLines(page);
     await page.goto(`${server.url}?autoplay=${levels}`);
     await lines.waitFor(/first frame shown/);
-    await lines.waitFor(/autoplay: .*all levels played/, { timeout: 1800000 });
+    // The autoplay's last line: after the last level of the list, or on the level map when the
+    // list ends there.
+    await lines.waitFor(/autoplay: .*(all levels played|nothing left to play)/, { timeout: 1800000 });
     await lines.waitFor(/offline ready/, { timeout: 60000 });
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send('Performance.enable');
