@@ -106,19 +106,30 @@ test('the store survives a browser restart', { timeout: 180000 }, async () => {
 });
 
 test('after one visit the page comes back with no network', { timeout: 180000 }, async () => {
-  await withPage({}, async ({ page, lines, server }) => {
-    await page.goto(server.url);
-    await lines.waitFor(FIRST_FRAME);
-    await lines.waitFor(/data rest loaded/);
-    await lines.waitFor(/offline ready/);
-    await server.close();
-    await page.context().setOffline(true);
-    const from = lines.lines.length;
-    await page.reload();
-    await lines.waitFor(FIRST_FRAME, { from });
-    await lines.waitFor(/data rest loaded/, { from });
-    assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the worker');
-  });
+  // A profile on disk: chromium judges an incognito one not installable.
+  const profile = tempDir('profile');
+  try {
+    await withPage({ userDataDir: profile }, async ({ page, lines, server }) => {
+      await page.goto(server.url);
+      await lines.waitFor(FIRST_FRAME);
+      await lines.waitFor(/data rest loaded/);
+      await lines.waitFor(/offline ready/);
+      const cdp = await page.context().newCDPSession(page);
+      const manifest = await cdp.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, [], 'the manifest reads without errors');
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, [], 'it can go on the home screen');
+      await server.close();
+      await page.context().setOffline(true);
+      const from = lines.lines.length;
+      await page.reload();
+      await lines.waitFor(FIRST_FRAME, { from });
+      await lines.waitFor(/data rest loaded/, { from });
+      assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), 'served by the worker');
+    });
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 });
 
 test('a new build replaces the old one in the worker\'s cache', { timeout: 180000 }, async () => {
