@@ -15,7 +15,7 @@ DEPS := build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev \
 # packages takes (dpkg-source, the archives' compressors, tclsh for SQLite's amalgamation).
 WEB_DEPS := emscripten node-acorn dpkg-dev xz-utils bzip2 tcl
 
-.PHONY: deps configure build test play fuzz bench kill monkey fit-sheet clean web-deps web-libs web
+.PHONY: deps configure build test play play-web fuzz bench bench-web kill monkey fit-sheet clean web-deps web-libs web
 
 deps:
 	@bash tools/ensure-deps.sh $(DEPS)
@@ -32,6 +32,11 @@ test: build
 play: build
 	@bash tools/play.sh $(BUILD)
 
+# Serves build-web/ (made by `make web`) on 127.0.0.1 and opens it in a browser where there is one.
+play-web:
+	@test -f build-web/index.html || $(MAKE) --no-print-directory web
+	@node tools/web/serve.mjs --root build-web
+
 # The asset pack's fit sheets: the game's pictures of each tool at its target, per character,
 # in $(BUILD)/fit-sheet/.
 fit-sheet: build
@@ -39,6 +44,13 @@ fit-sheet: build
 
 bench: build
 	@for b in $(BUILD)/bin/bench_*; do echo "== $$b"; $$b; done
+	@if [ -f build-web/index.html ] && [ -d tests/web/node_modules ]; then $(MAKE) --no-print-directory bench-web; fi
+
+# The web build in headless chromium: transfer, first frame, frame work per screen, memory
+# (3 autoplay runs of WEB_LEVELS, default level 1). Needs `make web` and `npm ci` in tests/web.
+bench-web:
+	@echo "== bench/web"
+	@node bench/web/bench-web.mjs --runs $${WEB_RUNS:-3} --levels $${WEB_LEVELS:-1}
 
 fuzz: deps
 	@cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --target fuzzers
