@@ -71,6 +71,12 @@ test('a tap by touch on a phone closes the app-open ad and presses Play', { time
     const close = await onCanvas(page, AD_CLOSE);
     await page.touchscreen.tap(close.x, close.y);
     const closed = await lines.waitFor(trace({ kind: 'host', op: 'close', ad: 'appOpen' }), { from: shown.index });
+    // The ad held the game, so the main screen's Play button still has its 1.2 s way in ahead of it
+    // (a tap before it has arrived does nothing): wait for a trace line 1.5 s of game time later.
+    const closedAt = JSON.parse(closed.text).t;
+    const later = (_text, obj) => obj !== null && obj.t >= closedAt + 1.5;
+    later.toString = () => `a trace line at t >= ${closedAt + 1.5}`;
+    await lines.waitFor(later, { from: closed.index });
     const play = await onCanvas(page, PLAY);
     await page.touchscreen.tap(play.x, play.y);
     await lines.waitFor(trace({ kind: 'scene', screen: 'CharSelection' }), { from: closed.index });
