@@ -10,12 +10,6 @@
 namespace assettest {
 namespace {
 
-std::string joined(const std::vector<std::string>& v) {
-  std::string s;
-  for (const auto& x : v) s += "\n  " + x;
-  return s;
-}
-
 TEST(EngineReads, EverySkeletonWithItsAtlas) {
   std::vector<std::string> faults;
   for (const auto& fam : manifest().families())

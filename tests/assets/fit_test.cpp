@@ -19,12 +19,6 @@
 namespace assettest {
 namespace {
 
-std::string joined(const std::vector<std::string>& v) {
-  std::string s;
-  for (const auto& x : v) s += "\n  " + x;
-  return s;
-}
-
 std::string name(const char* pattern, int n) {
   char buf[64];
   std::snprintf(buf, sizeof buf, pattern, n);

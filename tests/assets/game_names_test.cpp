@@ -72,12 +72,6 @@ std::vector<std::string> expand(const std::string& pattern, const std::vector<st
 
 std::string where(const Source& s, const Literal& l) { return s.path + ":" + std::to_string(l.line) + ": "; }
 
-std::string joined(const std::vector<std::string>& v) {
-  std::string s;
-  for (const auto& x : v) s += "\n  " + x;
-  return s;
-}
-
 // Data files named by the sources that the pack lacks, as "file:line: name".
 std::vector<std::string> missingFiles(const std::vector<Source>& sources) {
   std::vector<std::string> missing;

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace assettest {
 
@@ -18,5 +19,11 @@ std::optional<std::string> readFile(const std::string& path);
 std::optional<std::pair<int, int>> pngSize(const std::string& path);
 // The skeleton json of a base name in the pack (cached); throws when it is missing or broken.
 const nlohmann::json& skeleton(const std::string& base);
+// A list of faults for a failure message, one an indented line.
+inline std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (const auto& x : v) s += "\n  " + x;
+  return s;
+}
 
 }  // namespace assettest

@@ -65,12 +65,6 @@ const json& skeleton(const std::string& base) {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& v) {
-  std::string s;
-  for (const auto& x : v) s += "\n  " + x;
-  return s;
-}
-
 TEST(Pack, HoldsEveryManifestFileAtItsSize) {
   std::vector<std::string> missing, wrongSize;
   for (const auto& name : manifest().allFiles())

@@ -1092,6 +1092,18 @@ TEST(SdlBackend, DrawsTheFixedSceneLikeTheGoldenPicture) {
   if (!HasFailure()) fs::remove_all(dir);
 }
 
+// A listener that writes each touch it gets as "began x,y moved x,y ended x,y ".
+TouchListener touchesInto(std::ostringstream& got) {
+  TouchListener touch;
+  touch.onBegan = [&got](Touch& t) {
+    got << "began " << t.location().x << "," << t.location().y << " ";
+    return true;
+  };
+  touch.onMoved = [&got](Touch& t) { got << "moved " << t.location().x << "," << t.location().y << " "; };
+  touch.onEnded = [&got](Touch& t) { got << "ended " << t.location().x << "," << t.location().y << " "; };
+  return touch;
+}
+
 TEST(SdlBackend, WindowEventsReachTheEngineInDesignPoints) {
   fs::path dir = tempDir("input");
   auto engine = offscreenEngine(dir, 384, 512);  // half the 768 x 1024 surface in each direction
@@ -1106,13 +1118,7 @@ TEST(SdlBackend, WindowEventsReachTheEngineInDesignPoints) {
   } app(got);
   ASSERT_TRUE(engine->launch(app));
   Scene* scene = Scene::create();
-  TouchListener touch;
-  touch.onBegan = [&](Touch& t) {
-    got << "began " << t.location().x << "," << t.location().y << " ";
-    return true;
-  };
-  touch.onMoved = [&](Touch& t) { got << "moved " << t.location().x << "," << t.location().y << " "; };
-  touch.onEnded = [&](Touch& t) { got << "ended " << t.location().x << "," << t.location().y << " "; };
+  TouchListener touch = touchesInto(got);
   KeyListener key;
   key.onReleased = [&](int code) { got << "key " << code << " "; };
   engine->events().addListener(touch, scene);
@@ -1173,13 +1179,7 @@ TEST(SdlBackend, AWideWindowShowsTheUprightGameBetweenBandsAndFollowsAResize) {
     // Red hangs far over both sides of the surface; green is its top-right quarter.
     addSprite(scene, "red.png", {384, 512})->setScale(3 * 768.0f / 16, 1024.0f / 16);
     addSprite(scene, "green.png", {576, 768})->setScale(384.0f / 16, 512.0f / 16);
-    TouchListener touch;
-    touch.onBegan = [&](Touch& t) {
-      got << "began " << t.location().x << "," << t.location().y << " ";
-      return true;
-    };
-    touch.onMoved = [&](Touch& t) { got << "moved " << t.location().x << "," << t.location().y << " "; };
-    touch.onEnded = [&](Touch& t) { got << "ended " << t.location().x << "," << t.location().y << " "; };
+    TouchListener touch = touchesInto(got);
     engine->events().addListener(touch, scene);
     engine->director().runWithScene(scene);
     engine->stepFrames(2);
