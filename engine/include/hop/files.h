@@ -1,5 +1,7 @@
 #pragma once
 // Finds data files by name under the asset root (and extra search folders).
+#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +11,15 @@
 #include "hop/math.h"
 
 namespace hop {
+
+// What a data file looked like on disk, taken without reading it: a loader that keeps what it made
+// of a file (or that the file was broken) sees from this whether the file has changed since.
+struct FileStamp {
+  std::string path;
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  bool operator==(const FileStamp&) const = default;
+};
 
 class FileLookup {
  public:
@@ -26,6 +37,9 @@ class FileLookup {
   // Names are relative and may contain subfolders ("fonts/Marker Felt.ttf"); an empty or absolute
   // name, or one with a ".." component, is rejected (nullopt), as is a name that is missing.
   std::optional<std::string> resolve(std::string_view name) const;
+
+  // The stamp of the file `name` resolves to; nullopt when it is missing or cannot be looked at.
+  std::optional<FileStamp> stamp(std::string_view name) const;
 
   // The whole content of the file `name` resolves to; nullopt when missing or unreadable.
   std::optional<std::string> readFile(std::string_view name) const;

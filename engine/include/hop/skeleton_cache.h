@@ -5,18 +5,15 @@
 // changes the files are read and compared again, so a file that changes is parsed again. Files
 // that fail to load are remembered the same way: read, reported and refused once, until one of
 // them changes; a missing file is reported once. One per Engine.
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include "hop/files.h"
 #include "hop/skeleton_data.h"
 
 namespace hop {
-
-class FileLookup;
 
 class SkeletonCache {
  public:
@@ -29,18 +26,9 @@ class SkeletonCache {
   void clear() { entries_.clear(); }
 
  private:
-  // What a file looked like on disk, without reading it.
-  struct Stamp {
-    std::string path;
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
-    bool operator==(const Stamp&) const = default;
-  };
-  std::optional<Stamp> stamp(const std::string& file) const;
-
   struct Entry {
     std::string jsonText, atlasText;
-    std::optional<Stamp> jsonStamp, atlasStamp;
+    std::optional<FileStamp> jsonStamp, atlasStamp;
     std::shared_ptr<const SkeletonData> data;
   };
   const FileLookup* files_;

@@ -1,7 +1,5 @@
 #include "hop/particle_system.h"
 
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -32,23 +30,10 @@ std::unordered_map<std::string, KnownDef>& knownDefs() {
   return known;
 }
 
-// What a file looked like on disk, without reading it.
-struct Stamp {
-  std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
-  bool operator==(const Stamp&) const = default;
-};
-std::optional<Stamp> stampOf(const std::string& path) {
-  std::error_code ec;
-  Stamp s;
-  s.size = std::filesystem::file_size(path, ec);
-  if (!ec) s.modified = std::filesystem::last_write_time(path, ec);
-  return ec ? std::nullopt : std::optional<Stamp>(s);
-}
 // Files that failed to parse, by their path, as they were then: refused without being read again
 // (a broken file is reported once) until they change.
-std::unordered_map<std::string, Stamp>& failedDefs() {
-  static std::unordered_map<std::string, Stamp> failed;
+std::unordered_map<std::string, FileStamp>& failedDefs() {
+  static std::unordered_map<std::string, FileStamp> failed;
   return failed;
 }
 
@@ -57,10 +42,9 @@ std::unordered_map<std::string, Stamp>& failedDefs() {
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   std::optional<ParticleDef> def;
   Engine* e = engine();
-  const std::optional<std::string> path = e ? e->files().resolve(plistFile) : std::nullopt;
-  const std::optional<Stamp> stamp = path ? stampOf(*path) : std::nullopt;
+  const std::optional<FileStamp> stamp = e ? e->files().stamp(plistFile) : std::nullopt;
   if (stamp) {
-    const auto failed = failedDefs().find(*path);
+    const auto failed = failedDefs().find(stamp->path);
     if (failed != failedDefs().end() && failed->second == *stamp) return make<ParticleSystem>(std::move(def), plistFile);
   }
   auto text = e ? e->files().readFile(plistFile) : std::nullopt;
@@ -77,7 +61,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     known.insert_or_assign(plistFile, KnownDef{std::move(*text), std::move(parsed.value())});
   } else {
     log(LogLevel::error, "particles " + parsed.error());
-    if (stamp) failedDefs().insert_or_assign(*path, *stamp);
+    if (stamp) failedDefs().insert_or_assign(stamp->path, *stamp);
   }
   return make<ParticleSystem>(std::move(def), plistFile);
 }

@@ -7,19 +7,6 @@
 
 namespace hop {
 
-std::optional<SkeletonCache::Stamp> SkeletonCache::stamp(const std::string& file) const {
-  std::optional<std::string> path = files_ ? files_->resolve(file) : std::nullopt;
-  if (!path) return std::nullopt;
-  std::error_code ec;
-  Stamp s;
-  s.size = std::filesystem::file_size(*path, ec);
-  if (ec) return std::nullopt;
-  s.modified = std::filesystem::last_write_time(*path, ec);
-  if (ec) return std::nullopt;
-  s.path = std::move(*path);
-  return s;
-}
-
 std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonFile,
                                                         const std::string& atlasFile, float scale) {
   // The scale's bits are part of the key, so 0.5 and 0.50000006 are two entries.
@@ -31,7 +18,8 @@ std::shared_ptr<const SkeletonData> SkeletonCache::load(const std::string& jsonF
   key += '\0';
   key += std::to_string(scaleBits);
   auto it = entries_.find(key);
-  std::optional<Stamp> jsonStamp = stamp(jsonFile), atlasStamp = stamp(atlasFile);
+  std::optional<FileStamp> jsonStamp = files_ ? files_->stamp(jsonFile) : std::nullopt;
+  std::optional<FileStamp> atlasStamp = files_ ? files_->stamp(atlasFile) : std::nullopt;
   if (it != entries_.end() && jsonStamp && atlasStamp && it->second.jsonStamp == jsonStamp &&
       it->second.atlasStamp == atlasStamp) {
     return it->second.data;

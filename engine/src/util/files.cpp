@@ -61,6 +61,19 @@ std::optional<std::string> FileLookup::resolve(std::string_view name) const {
   return std::nullopt;
 }
 
+std::optional<FileStamp> FileLookup::stamp(std::string_view name) const {
+  std::optional<std::string> path = resolve(name);
+  if (!path) return std::nullopt;
+  std::error_code ec;
+  FileStamp s;
+  s.size = std::filesystem::file_size(*path, ec);
+  if (ec) return std::nullopt;
+  s.modified = std::filesystem::last_write_time(*path, ec);
+  if (ec) return std::nullopt;
+  s.path = std::move(*path);
+  return s;
+}
+
 std::optional<std::string> FileLookup::readFile(std::string_view name) const {
   const auto path = resolve(name);
   if (!path) return std::nullopt;
