@@ -31,6 +31,15 @@ std::string timestamp() {
   return buf;
 }
 
+// A name beside `file` that nothing has yet: "<file>.corrupt-<timestamp><suffix>", numbered when
+// that is taken.
+std::string asideName(const std::string& file, const std::string& suffix) {
+  std::error_code ec;
+  std::string aside = file + ".corrupt-" + timestamp() + suffix;
+  for (int n = 1; fs::exists(aside, ec); ++n) aside = file + ".corrupt-" + timestamp() + "-" + std::to_string(n) + suffix;
+  return aside;
+}
+
 // The one table of a store. SQLite keeps "CREATE TABLE " and this in the schema.
 constexpr std::string_view kTable = "kv (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)";
 // How long opening waits for a file someone else is writing at that moment. A game holds its store
@@ -239,8 +248,7 @@ void Store::setAsideOrphanLog() {
   std::error_code ec;
   const std::string wal = path_ + "-wal";
   if (fs::exists(path_, ec) || !fs::is_regular_file(wal, ec)) return;
-  std::string aside = path_ + ".corrupt-" + timestamp() + "-wal";
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n) + "-wal";
+  const std::string aside = asideName(path_, "-wal");
   fs::rename(wal, aside, ec);
   fs::remove(path_ + "-shm", ec);
   log(LogLevel::error, "store: \"" + wal + "\" has no store file beside it; " +
@@ -281,9 +289,8 @@ void Store::closeDb() {
 }
 
 bool Store::setAside(const std::string& why, const std::string& then) {
-  std::string aside = path_ + ".corrupt-" + timestamp();
+  const std::string aside = asideName(path_, "");
   std::error_code ec;
-  for (int n = 1; fs::exists(aside, ec); ++n) aside = path_ + ".corrupt-" + timestamp() + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   if (ec) {
     log(LogLevel::error, "store: \"" + path_ + "\" " + why + " and could not be moved to \"" + aside + "\": " + ec.message());
